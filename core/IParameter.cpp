@@ -1,0 +1,127 @@
+#include "core/IParameter.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "core/ITextCopy.h"
+
+namespace {
+constexpr int kMaxPrecision = 6;
+
+// The whole part of a value, truncated toward zero, as the display texts and "%d" see it. Values
+// beyond the int range (and NaN) would be undefined to convert; they are pinned to its ends (0).
+int WholePart(double value) noexcept {
+  if (std::isnan(value)) return 0;
+  if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
+  if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
+  return static_cast<int>(value);
+}
+
+int PrecisionOfStep(double step) noexcept {
+  int precision = 0;
+  while (step != std::floor(step) && precision < kMaxPrecision) {
+    step *= 10.0;
+    ++precision;
+  }
+  return precision;
+}
+}  // namespace
+
+void IParameter::Define(const char* name, const char* label, double def, double min, double max,
+                        double step, double shape) {
+  if (mKind == IParameterKind::Unset) mKind = IParameterKind::Continuous;
+  CopyText(mName, name);
+  CopyText(mLabel, label);
+  mValue = def;
+  mDefault = def;
+  mMin = min;
+  mStep = step;
+  mMax = std::max(max, min + step);
+  mPrecision = PrecisionOfStep(step);
+  if (shape != 0.0) mShape = shape;
+}
+
+void IParameter::AddValueText(int value, const char* text) {
+  IDisplayText entry{};
+  entry.value = value;
+  CopyText(entry.text, text);
+  mValueTexts.push_back(entry);
+}
+
+void IParameter::Assign(double value) noexcept {
+  if (std::isnan(value)) return;
+  mValue = value < mMin ? mMin : std::min(value, mMax);
+}
+
+void IParameter::AssignNormalised(double normalised) noexcept {
+  if (std::isnan(normalised)) return;
+  const double n = std::clamp(normalised, 0.0, 1.0);
+  double value = std::pow(n, mShape) * (mMax - mMin) + mMin;
+  // The grid is measured from zero, not from the minimum; rounding half up.
+  if (IsWholeNumbered()) value = std::floor(value / mStep + 0.5) * mStep;
+  // Snapping can step below a minimum that is off the grid: the range holds at both ends.
+  Assign(value);
+}
+
+double IParameter::NormalisedValue() const noexcept {
+  const double value = mValue < mMin ? mMin : std::min(mValue, mMax);
+  return std::pow((value - mMin) / (mMax - mMin), 1.0 / mShape);
+}
+
+const IDisplayText* IParameter::FirstTextFor(double value) const noexcept {
+  const int whole = WholePart(value);
+  for (const IDisplayText& entry : mValueTexts) {
+    if (entry.value == whole) return &entry;
+  }
+  return nullptr;
+}
+
+void IParameter::FormatValue(double value, bool normalised, char* out,
+                             bool useTexts) const noexcept {
+  if (normalised) value = std::pow(value, mShape) * (mMax - mMin) + mMin;
+  if (useTexts) {
+    const IDisplayText* entry = FirstTextFor(value);
+    if (entry && entry->text[0] != '\0') {
+      CopyText(out, kFormatSize, entry->text);
+      return;
+    }
+  }
+  if (mPrecision == 0) {
+    std::snprintf(out, kFormatSize, "%d", WholePart(value));
+  } else {
+    std::snprintf(out, kFormatSize, "%.*f", mPrecision, value);
+  }
+}
+
+void IParameter::FormatCurrent(char* out) const noexcept { FormatValue(mValue, false, out, true); }
+
+const char* IParameter::UnitLabel() const noexcept {
+  const IDisplayText* entry = FirstTextFor(mValue);
+  return entry && entry->text[0] != '\0' ? "" : mLabel;
+}
+
+const char* IParameter::TextForValue(int value) const noexcept {
+  for (const IDisplayText& entry : mValueTexts) {
+    if (entry.value == value) return entry.text;
+  }
+  return "";
+}
+
+bool IParameter::ValueForText(const char* text, double* value) const noexcept {
+  if (!text) return false;
+  for (const IDisplayText& entry : mValueTexts) {
+    if (std::strcmp(entry.text, text) == 0) {
+      *value = entry.value;
+      return true;
+    }
+  }
+  return false;
+}
+
+const IDisplayText* IParameter::ValueText(int position) const noexcept {
+  if (position < 0 || position >= ValueTextCount()) return nullptr;
+  return &mValueTexts[static_cast<std::size_t>(position)];
+}
