@@ -31,6 +31,9 @@ public:
   void Clear() noexcept { mSize = 0; }
   /// Sets the size; bytes beyond the old size are zero. A negative size is refused.
   bool Resize(int size) noexcept;
+  /// Makes room for a total of size bytes without changing the size or ever shrinking, so the
+  /// appends that follow, up to that size, cannot fail.
+  bool Reserve(int64_t size) noexcept;
 
   /// Appends n bytes (n >= 0) from bytes, which may be null only when n is 0.
   bool PutBytes(const void* bytes, int n) noexcept;
@@ -59,7 +62,6 @@ public:
   static int64_t CapacityFor(int64_t size) noexcept;
 
 private:
-  bool Reserve(int64_t size) noexcept;
   bool Reallocate(int64_t capacity) noexcept;
 
   uint8_t* mData = nullptr;

@@ -29,8 +29,8 @@ struct IChannelSlot {
   bool connected = false;
   /// This channel's own entry in the plugin's input or output array (what ProcessBlock sees).
   double** entry = nullptr;
-  /// Block-size samples, owned; a disconnected channel's entry points here.
-  std::unique_ptr<double[], IFreeDeleter> scratch;
+  /// BlockSize() samples in the plugin's scratch memory; a disconnected channel's entry points here.
+  double* scratch = nullptr;
   /// Output channels only: the host's 32-bit array for the current call, not owned.
   float* hostDestination = nullptr;
 };
@@ -329,4 +329,6 @@ private:
   std::vector<double*> mOutputArray;
   std::vector<IChannelSlot> mInputChannels;
   std::vector<IChannelSlot> mOutputChannels;
+  /// The scratch buffers of all channels, one block.
+  std::unique_ptr<double[], IFreeDeleter> mScratchMemory;
 };

@@ -55,22 +55,22 @@ int ITraceUtcOffsetMinutes(const std::tm& local, const std::tm& universal) noexc
   return minutes + 1440 * days;
 }
 
-void ITraceTimeStamp(std::time_t when, char* out, std::size_t size) noexcept {
-  if (size == 0) return;
-  out[0] = '\0';
+ITraceTimeText ITraceTimeStamp(std::time_t when) noexcept {
+  ITraceTimeText result{};
   // The plugin's construction is serialised by the entry point's lock, the only caller; the
   // broken-down times are copied at once out of the C library's shared storage.
   const std::tm* localShared = std::localtime(&when);
-  if (!localShared) return;
+  if (!localShared) return result;
   const std::tm local = *localShared;
   const std::tm* universalShared = std::gmtime(&when);
-  if (!universalShared) return;
+  if (!universalShared) return result;
   const std::tm universal = *universalShared;
 
   char date[32];
-  if (std::strftime(date, sizeof date, "%Y%m%d %H:%M ", &local) == 0) return;
+  if (std::strftime(date, sizeof date, "%Y%m%d %H:%M ", &local) == 0) return result;
   const int offset = ITraceUtcOffsetMinutes(local, universal);
   const int magnitude = offset < 0 ? -offset : offset;
-  std::snprintf(out, size, "%s%c%02d%02d", date, offset >= 0 ? '+' : '-', magnitude / 60,
-                magnitude % 60);
+  std::snprintf(result.text, sizeof result.text, "%s%c%02d%02d", date, offset >= 0 ? '+' : '-',
+                magnitude / 60, magnitude % 60);
+  return result;
 }

@@ -41,6 +41,12 @@ void ITraceOperationName(const char* function, char* out, std::size_t size) noex
 /// the year seen from the other side) counts as minus one day, below minus one as plus one day.
 int ITraceUtcOffsetMinutes(const std::tm& local, const std::tm& universal) noexcept;
 
-/// Writes the local time of instant "when" as "YYYYmmdd HH:MM " followed by the offset from
-/// universal time, "+hhmm" or "-hhmm", into out (size bytes, always ends with a zero).
-void ITraceTimeStamp(std::time_t when, char* out, std::size_t size) noexcept;
+/// A formatted instant, for traces.
+struct ITraceTimeText {
+  char text[64];
+};
+
+/// The local time of instant "when" as "YYYYmmdd HH:MM " followed by the offset from universal
+/// time, "+hhmm" or "-hhmm" (empty when the C library cannot break the instant down). Not safe
+/// against other threads using the C library's localtime or gmtime at the same moment.
+ITraceTimeText ITraceTimeStamp(std::time_t when) noexcept;
