@@ -467,7 +467,7 @@ enum VstProcessPrecision : VstInt32 {
 };
 
 /// Nominal text lengths of the interface. Real host buffers differ; the adapter copies with its own
-/// bounds (vst/VstText.h).
+/// bounds (vst/VstTextBounds.h).
 enum VstStringLengths : VstInt32 {
   kVstMaxProgNameLen = 24,
   kVstMaxParamStrLen = 8,

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "vst/VstAbi.h"
+
+class IPlugVST;
+
+/// Builds the plug-in object of this library for the given host callback. Declared here, defined by
+/// the effect; the entry point calls it with the process-wide construction lock held. May throw
+/// std::bad_alloc when memory runs out (the entry point catches it).
+IPlugVST* CreatePlugin(audioMasterCallback host);
