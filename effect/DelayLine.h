@@ -1,0 +1,42 @@
+#pragma once
+
+#include <vector>
+
+/// Four-point, third-order Hermite interpolation between y0 and y1 at fraction x, in 32-bit
+/// floating point throughout (the delay line's only single-precision arithmetic).
+inline float HermiteInterpolate(float yBefore, float y0, float y1, float yAfter, float x) {
+  const float c1 = (y1 - yBefore) * 0.5f;
+  const float c2 = ((yBefore - y0 * 2.5f) + (y1 + y1)) - yAfter * 0.5f;
+  const float c3 = (y0 - y1) * 1.5f + (yAfter - yBefore) * 0.5f;
+  return ((c3 * x + c2) * x + c1) * x + y0;
+}
+
+/// The index of a whole-numbered position in a line of length samples: position mod length, also
+/// for negative positions and for positions beyond the 32-bit range (which a very long synchronised
+/// delay reaches). length > 0.
+int WrapIndex(double position, int length) noexcept;
+
+/// One channel's circular buffer of 64-bit samples. The engine owns two and one write position for
+/// both. Used under the plugin lock only.
+class DelayLine final {
+public:
+  /// Empties the line, keeping its storage, and fills it with length zeros. False when memory runs
+  /// out: the line is then empty. Not on the audio thread (it may allocate).
+  [[nodiscard]] bool Resize(int length) noexcept;
+
+  /// Empties the line, keeping its storage.
+  void Empty() noexcept { mSamples.clear(); }
+
+  int Length() const noexcept { return static_cast<int>(mSamples.size()); }
+
+  /// The line read at a fractional position (any finite value; wrapped into the line) with the
+  /// four points at floor - 1, floor, ceiling and ceiling + 1. At a whole-numbered position it is
+  /// exactly the stored sample rounded to 32 bits. The line must not be empty.
+  double Read(double position) const noexcept;
+
+  /// Stores a sample at index, 0 <= index < Length().
+  void Store(int index, double sample) noexcept { mSamples[index] = sample; }
+
+private:
+  std::vector<double> mSamples;
+};

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "effect/TavroDelayParams.h"
+
+// The engine's formulas, each written once in the exact arithmetic form that fixes its rounding.
+// The build never uses fast-math, so the compiler keeps every form as written.
+
+/// π, computed once at start-up as 2·acos(0).
+inline const double kPi = 2.0 * std::acos(0.0);
+
+/// One-pole glide used by every smoother in the engine; the operand order is deliberate.
+inline double Glide(double value, double target, double ratePerSecond, double dt) {
+  return (target - value) * ratePerSecond * dt + value;
+}
+
+/// Seconds of a note value for a beat (quarter note) of beat seconds; 0 for kSyncOff and anything
+/// outside the note values.
+inline double NoteValueSeconds(int note, double beat) {
+  const double b = beat;
+  switch (note) {
+    case kSyncWhole: return b * 4.0;
+    case kSyncHalfDotted: return b * 3.0;
+    case kSyncHalf: return b + b;
+    case kSyncHalfTriplet: return (b * 4.0) / 3.0;
+    case kSyncQuarterDotted: return (b * 3.0) * 0.5;
+    case kSyncQuarter: return b;
+    case kSyncQuarterTriplet: return (b + b) / 3.0;
+    case kSyncEighthDotted: return (b * 3.0) * 0.25;
+    case kSyncEighth: return b * 0.5;
+    case kSyncEighthTriplet: return b / 3.0;
+    case kSyncSixteenthDotted: return (b * 3.0) * 0.125;
+    case kSyncSixteenth: return b * 0.25;
+    case kSyncSixteenthTriplet: return b / 6.0;
+    case kSyncThirtySecondDotted: return (b * 3.0) * 0.0625;
+    case kSyncThirtySecond: return b * 0.125;
+    case kSyncThirtySecondTriplet: return b / 12.0;
+    case kSyncSixtyFourthDotted: return (b * 3.0) * 0.03125;
+    case kSyncSixtyFourth: return b * 0.0625;
+    case kSyncSixtyFourthTriplet: return b / 24.0;
+    default: return 0.0;
+  }
+}
+
+/// Modulation acts on the exponent of the delay time in seconds: t^(swing × depth + 1), where
+/// swing is a sine in -1..1. A time of exactly one second is therefore never modulated.
+inline double ModulateExponent(double seconds, double swing, double depth) {
+  return std::pow(seconds, swing * depth + 1.0);
+}
+
+/// The LFO's sine at phase (cycles, 0..1).
+inline double LfoSwing(double phase) { return std::sin((phase + phase) * kPi); }
+
+/// The left channel's delay in samples: the stereo offset raises the exponent by half of itself.
+inline double LeftDelaySamples(double seconds, double stereoOffset, double sampleRate) {
+  const double h = stereoOffset * 0.5;
+  return std::pow(seconds, h + 1.0) * sampleRate;
+}
+
+/// The right channel's delay in samples: the stereo offset lowers the exponent by half of itself.
+inline double RightDelaySamples(double seconds, double stereoOffset, double sampleRate) {
+  const double h = stereoOffset * 0.5;
+  return std::pow(seconds, 1.0 - h) * sampleRate;
+}
+
+/// The LFO phase one sample on, kept in 0..1.
+inline double AdvancePhase(double phase, double frequency, double dt) {
+  phase = frequency * dt + phase;
+  while (phase > 1.0) phase = phase - 1.0;
+  return phase;
+}
+
+/// A generator number mapped to -1..1 (the factor is the double nearest to 2 / (2^32 - 1)).
+inline double DriftKick(uint32_t number) {
+  return static_cast<double>(number) * (2.0 / 4294967295.0) - 1.0;
+}
+
+/// The drift velocity after a random kick proportional to the speed.
+inline double KickedDriftVelocity(double velocity, double kick, double speed, double dt) {
+  return (((kick * 10000.0) * speed) * dt) + velocity;
+}
+
+/// The drift velocity damped by 2·√speed per second.
+inline double DampedDriftVelocity(double velocity, double speed, double dt) {
+  return velocity - (std::sqrt(speed) * (velocity + velocity)) * dt;
+}
+
+/// The drift position one sample on.
+inline double AdvanceDriftPosition(double position, double velocity, double dt) {
+  return dt * velocity + position;
+}
+
+/// Rotates a left/right pair by angle radians (keeps the sum of squares).
+inline void Rotate(double angle, double& left, double& right) {
+  const double c = std::cos(angle);
+  const double s = std::sin(angle);
+  const double rotatedLeft = c * left - s * right;
+  const double rotatedRight = c * right + s * left;
+  left = rotatedLeft;
+  right = rotatedRight;
+}
+
+/// The drive's folding shaper sin(x²)/x: close to x for small x, folding back for large x.
+inline double DriveShape(double x) { return x == 0.0 ? 0.0 : std::sin(x * x) / x; }
+
+/// The weight of the shaped signal: half the magnitude of the two shaped values, times the mix.
+inline double DriveWeight(double shaped, double otherShaped, double mix) {
+  return std::fabs(shaped + otherShaped) * 0.5 * mix;
+}
+
+/// The driven sample: the unshaped and the shaped value blended, with the drive gain divided out.
+inline double DriveBlend(double driven, double shaped, double weight, double drive) {
+  return ((1.0 - weight) * driven + weight * shaped) / drive;
+}
+
+/// The wet gain at the output, lowered in proportion to the ducking envelope.
+inline double DuckedWetGain(double duckingAmount, double envelope, double wetVolume) {
+  return (1.0 - std::min(1.0, duckingAmount * envelope)) * wetVolume;
+}

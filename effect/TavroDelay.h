@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstdint>
+
+#include "effect/DelayLine.h"
+#include "effect/DriftRandom.h"
+#include "effect/DualFilter.h"
+#include "effect/FilterSwitcher.h"
+#include "effect/TavroDelayParams.h"
+#include "vst/IPlugVST.h"
+
+/// The stereo delay effect: two ten-second delay lines read at smoothly moving, modulated,
+/// optionally tempo-synchronised delays; two crossfading feedback filters, a drive stage, three
+/// stereo modes and ducking of the wet signal. Its 22 parameters are in TavroDelayParams.h.
+///
+/// Threads: everything here runs under the plugin lock; ProcessBlock on the host's audio thread,
+/// the rest on whichever thread the host or the editor uses. The drift generator is the only state
+/// shared with other instances (see DriftRandom).
+class TavroDelay final : public IPlugVST {
+public:
+  /// Builds the effect with its parameters at their defaults and its seven factory presets. The
+  /// delay lines stay empty until the first RestartProcessing. May throw std::bad_alloc.
+  explicit TavroDelay(audioMasterCallback host);
+  ~TavroDelay() override;
+
+  /// Sizes both lines for ten seconds at the sample rate (ceil(10 × rate) zeros), rewinds the write
+  /// position and puts both delays on their targets. Filters, modulators, pan and ducking state
+  /// carry on. A sample rate outside 1000..768000 Hz (or NaN), or memory running out, leaves the
+  /// lines empty: the effect then passes the dry signal only. Asks the host for its tempo once.
+  /// Takes the plugin lock; may allocate (never called on the audio thread by the adapter).
+  void RestartProcessing() override;
+
+  /// "Filter mode" switches both feedback filters to the new kind with a crossfade. Takes the
+  /// plugin lock.
+  void ParameterChanged(int index) override;
+
+  /// Processes frames stereo samples (inputs and outputs: left, right; an output may be the input
+  /// of its own side). Asks the host for its tempo once per call. Input samples that are not finite
+  /// count as silence. Subnormal results are flushed to zero for the duration of the call and the
+  /// caller's floating-point mode is restored. Audio thread, plugin lock held; allocates nothing.
+  void ProcessBlock(double** inputs, double** outputs, int frames) override;
+
+  /// The engine's minimum and maximum sample rate, in hertz.
+  static constexpr double kMinSampleRate = 1000.0;
+  static constexpr double kMaxSampleRate = 768000.0;
+  /// The tempo used when the host reports none (or less than 1 BPM), in beats per minute.
+  static constexpr double kFallbackTempo = 120.0;
+
+private:
+  double Value(TavroDelayParam parameter) const { return Parameter(parameter)->Value(); }
+  /// An enumerated or integer parameter, truncated toward zero.
+  int WholeValue(TavroDelayParam parameter) const {
+    return static_cast<int>(Value(parameter));
+  }
+
+  // The steps of one sample, in the order ProcessBlock takes them.
+  void SnapDelaysToTargets();
+  void UpdatePanMode();
+  void GlideDelays();
+  void FollowDucking(double inputLeft, double inputRight);
+  void AdvanceLfo();
+  void AdvanceDrift();
+  void ReadLines(double& wetLeft, double& wetRight) const;
+  void RotateCircular(double& wetLeft, double& wetRight) const;
+  void FilterFeedback(double& wetLeft, double& wetRight);
+  void Drive(double& wetLeft, double& wetRight);
+  void RotateInput(double& left, double& right) const;
+  void WriteLines(double wetLeft, double wetRight, double inputLeft, double inputRight);
+  void AdvanceWritePosition();
+  double WetGain() const;
+
+  void PassDrySignal(double** inputs, double** outputs, int frames) const;
+  /// Seconds: free or synchronised to mTempo, modulated by LFO and drift as they stand.
+  double TargetDelayTime() const;
+
+  double mTimeStep = 0.0;      ///< seconds per sample
+  double mSampleRate = 0.0;    ///< hertz, as of the last usable RestartProcessing
+  DelayLine mLeftLine;
+  DelayLine mRightLine;
+  int32_t mWritePosition = 0;
+  double mLeftDelay = 0.0;     ///< samples, smoothed
+  double mRightDelay = 0.0;    ///< samples, smoothed
+  bool mDelaysInitialised = false;
+  int32_t mCurrentPanMode = kPanStatic;
+  double mPanFadeGain = 1.0;
+  double mInputAngle = 0.0;    ///< radians, used halved
+  double mCircularAngle = 0.0; ///< radians
+  FilterSwitcher mLowPass;
+  FilterSwitcher mHighPass;
+  double mDriveMemory = 0.0;
+  DualFilter<TwoPoleFilter> mDriveFilter;
+  double mDuckingEnvelope = 0.0;
+  double mLfoPhase = 0.0;      ///< cycles, 0..1
+  double mDriftVelocity = 0.0;
+  double mDriftPosition = 0.0; ///< radians
+  /// The host's tempo as asked at the start of the current processing call (or the last restart):
+  /// the host's time information describes a whole block.
+  double mTempo = kFallbackTempo;
+  DriftRandom mDriftRandom;
+};
