@@ -117,6 +117,7 @@ int IPlugBase::UnserializePresetRecord(IPresetSlot& slot, const IChunkBuffer& ch
   position = chunk.GetText(&name, position);
   CopyText(slot.name, name.c_str());
 
+  const bool wasInitialised = slot.initialised;
   uint8_t flag = 0;
   position = chunk.GetByte(&flag, position);
   if (position >= 0) {
@@ -129,6 +130,9 @@ int IPlugBase::UnserializePresetRecord(IPresetSlot& slot, const IChunkBuffer& ch
     if (position > 0) {
       slot.chunk.Clear();
       SerializeParams(slot.chunk);
+    } else {
+      // The slot keeps its earlier state; a slot that had none must not claim values it lacks.
+      slot.initialised = wasInitialised;
     }
   }
   return position;

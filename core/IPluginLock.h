@@ -19,8 +19,11 @@ public:
 
 private:
   // Large and aligned enough for the platform's lock on every target (checked where it is built).
+  // A fixed alignment, not std::max_align_t: with the cross compilers that one differs with the
+  // order of includes, which would give this class two layouts in one program.
   static constexpr std::size_t kStorageSize = 64;
-  alignas(std::max_align_t) unsigned char mStorage[kStorageSize];
+  static constexpr std::size_t kStorageAlignment = 8;
+  alignas(kStorageAlignment) unsigned char mStorage[kStorageSize];
 };
 
 /// Holds the plugin lock for the lifetime of the guard.

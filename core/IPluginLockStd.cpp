@@ -11,7 +11,7 @@ std::recursive_mutex& Mutex(unsigned char* storage) noexcept {
 
 IPluginLock::IPluginLock() noexcept {
   static_assert(sizeof(std::recursive_mutex) <= kStorageSize);
-  static_assert(alignof(std::recursive_mutex) <= alignof(std::max_align_t));
+  static_assert(alignof(std::recursive_mutex) <= kStorageAlignment);
   new (mStorage) std::recursive_mutex();
 }
 

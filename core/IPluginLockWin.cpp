@@ -10,7 +10,7 @@ CRITICAL_SECTION* Section(unsigned char* storage) noexcept {
 
 IPluginLock::IPluginLock() noexcept {
   static_assert(sizeof(CRITICAL_SECTION) <= kStorageSize);
-  static_assert(alignof(CRITICAL_SECTION) <= alignof(std::max_align_t));
+  static_assert(alignof(CRITICAL_SECTION) <= kStorageAlignment);
   InitializeCriticalSection(Section(mStorage));
 }
 
