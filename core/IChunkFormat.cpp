@@ -2,7 +2,9 @@
 
 bool WriteChunkHeader(IChunkBuffer& chunk) noexcept {
   chunk.Clear();
-  return chunk.PutInt32(kChunkMagic) && chunk.PutInt32(kChunkVersion);
+  // Room for both first, so a chunk never holds the magic alone.
+  return chunk.Reserve(kChunkHeaderSize) && chunk.PutInt32(kChunkMagic) &&
+         chunk.PutInt32(kChunkVersion);
 }
 
 int32_t ReadChunkHeader(const IChunkBuffer& chunk, int* position) noexcept {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/IChunkBuffer.h"
@@ -168,7 +169,7 @@ public:
   // 0..BlockSize() here as a last defence; the adapter slices longer host calls.
 
   /// Converts the host's 32-bit inputs into the connected input channels' scratch buffers for the
-  /// inputs below count, and points their array entries there.
+  /// inputs below count, and points their array entries there. A null host array gives zeros.
   void AttachHostInputs(int count, float** inputs, int frames) noexcept;
   /// Points each connected output's entry at its scratch buffer and takes the next host array as
   /// its destination (null arrays give no destination).

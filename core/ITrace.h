@@ -16,20 +16,28 @@
   } while (false)
 #endif
 
+// Patterns are checked as the C library in use formats them: the GNU rules with g++ (also for
+// the Windows builds, whose C++ library formats by them), and clang's printf rules, which are its
+// name for the same.
+#if defined(__clang__)
+#define ITRACE_PATTERN(pattern, first) __attribute__((format(printf, pattern, first)))
+#else
+#define ITRACE_PATTERN(pattern, first) __attribute__((format(gnu_printf, pattern, first)))
+#endif
+
 /// Receives each finished trace line (without a line end). The default sink writes to stderr.
 using ITraceSink = void (*)(const char* line);
 
-/// Replaces the trace sink; null restores the default. Not synchronised: set it before traces run.
+/// Replaces the trace sink; null restores the default. Any thread.
 void SetTraceSink(ITraceSink sink) noexcept;
 
 /// Formats one trace line: the operation's "Class::Operation" taken from a compiler function
 /// signature such as "bool IPlugBase::LegalIO(int, int) const", a colon and a space, then the
 /// message. Any thread; lines longer than 1023 bytes are cut.
-void ITraceWrite(const char* function, const char* format, ...) noexcept
-    __attribute__((format(gnu_printf, 2, 3)));
+void ITraceWrite(const char* function, const char* format, ...) noexcept ITRACE_PATTERN(2, 3);
 
 /// Only checks the pattern against its arguments at compile time; never called at run time.
-inline void ITraceCheck(const char*, ...) noexcept __attribute__((format(gnu_printf, 1, 2)));
+inline void ITraceCheck(const char*, ...) noexcept ITRACE_PATTERN(1, 2);
 inline void ITraceCheck(const char*, ...) noexcept {}
 
 /// Writes "Class::Operation" of a compiler function signature into out (size bytes, always ends
