@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstddef>
+
+/// One of the editor's PNG images compiled into the library, for builds without Windows resources.
+struct IEmbeddedImage {
+  int resourceId;
+  const unsigned char* bytes;
+  size_t length;
+};
+
+/// The image with this identifier (101 to 107, as in TavroDelay.rc), or null. The bytes live as
+/// long as the library. Any thread.
+[[nodiscard]] const IEmbeddedImage* FindEmbeddedImage(int resourceId) noexcept;

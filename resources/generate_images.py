@@ -1,0 +1,502 @@
+#!/usr/bin/python3
+"""Draws the editor's seven bitmaps into img/ and a preview of the whole face at defaults.
+
+    /usr/bin/python3 resources/generate_images.py [--out FOLDER] [--preview FILE]
+
+Needs Debian's python3-pil and fonts-dejavu-core. The output depends only on this script, Pillow,
+zlib and the fonts: no time stamps or other metadata are written, so running it again reproduces
+the committed files byte for byte (a test checks that). Change the look here, run the script, and
+commit the regenerated PNGs together with the change.
+
+Every position below comes from the editor's layout: the control list places 96 x 96 knob frames
+and 64 x 32 selector frames, and everything printed on the background is kept clear of the drawn
+knobs and selectors.
+"""
+
+import argparse
+import math
+import os
+
+from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+FONT_DIR = "/usr/share/fonts/truetype/dejavu"
+
+WIDTH, HEIGHT = 736, 512
+KNOB_SIZE = 96
+KNOB_FRAMES = 53
+CAPTION_WIDTH, CAPTION_HEIGHT = 64, 32
+
+# Drawing happens at this many times the final size and is then reduced, for smooth edges.
+SUPERSAMPLE = 4
+
+# Colours.
+BACKGROUND_TOP = (29, 32, 38)
+BACKGROUND_BOTTOM = (18, 20, 24)
+PANEL_FILL = (35, 38, 45)
+PANEL_EDGE = (50, 54, 63)
+PANEL_HIGHLIGHT = (62, 67, 78)
+ACCENT = (255, 164, 64)
+TITLE = ACCENT
+LABEL = (170, 176, 189)
+SUBTITLE = (120, 126, 140)
+CAPTION_TEXT = (232, 234, 238)
+
+# The knob: its centre within the frame, the ring that carries the arc, and the body.
+KNOB_CENTRE = (48.0, 43.0)
+RING_RADIUS = 34.0
+RING_WIDTH = 4.0
+BODY_RADIUS = 26.5
+FACE_RADIUS = 22.0
+POINTER_RADIUS = 16.0
+POINTER_DOT = 2.8
+# The travel: 300 degrees, clockwise from lower left through the top to lower right. Angles are
+# measured clockwise from the right-hand direction, because image y runs down.
+TRAVEL_START = 120.0
+TRAVEL = 300.0
+TOP_CENTRE = 270.0
+
+# Each label's text centre is this far below the top of its control's frame row.
+LABEL_CENTRE_Y = 88
+
+# Knob strips (identifier, file, where the arc runs).
+KNOB_STRIPS = [
+    (102, "knob left.png", "from minimum"),
+    (103, "knob middle.png", "from top centre"),
+    (104, "knob right.png", "to maximum"),
+]
+
+# Caption strips (identifier, file, display texts in value order).
+CAPTION_STRIPS = [
+    (105, "tempo sync times.png",
+     ["Off", "1", "1/2D", "1/2", "1/2T", "1/4D", "1/4", "1/4T", "1/8D", "1/8", "1/8T",
+      "1/16D", "1/16", "1/16T", "1/32D", "1/32", "1/32T", "1/64D", "1/64", "1/64T"]),
+    (106, "pan modes.png", ["Static", "Ping pong", "Circular"]),
+    (107, "filter modes.png", ["1 pole", "2 pole", "4 pole", "State variable"]),
+]
+
+# The controls as the layout places them: x, y, strip, printed label, and the parameter's default,
+# minimum, maximum and shape (for the preview at defaults).
+CONTROLS = [
+    (138, 72, 102, "TIME", 0.2, 0.001, 2.0, 2.0),           # Delay time
+    (232, 104, 105, "SYNC", 0, 0, 19, 1.0),                  # Tempo sync delay time
+    (330, 72, 102, "AMOUNT", 0.0, 0.0, 0.5, 2.0),           # LFO amount
+    (410, 72, 102, "FREQUENCY", 2.0, 0.1, 10.0, 1.0),       # LFO frequency
+    (522, 72, 102, "AMOUNT", 0.001, 0.0, 0.05, 2.0),        # Drift amount
+    (602, 72, 102, "SPEED", 1.0, 0.1, 10.0, 2.0),           # Drift speed
+    (112, 248, 103, "FEEDBACK", 0.5, -1.0, 1.0, 1.0),       # Feedback amount
+    (192, 248, 103, "OFFSET", 0.0, -0.5, 0.5, 1.0),         # Stereo offset
+    (272, 248, 103, "PANNING", 0.0, -math.pi / 2, math.pi / 2, 1.0),  # Panning
+    (368, 280, 106, "PAN MODE", 0, 0, 2, 1.0),               # Pan mode
+    (464, 248, 102, "AMOUNT", 0.0, 0.0, 10.0, 1.0),         # Ducking amount
+    (544, 248, 102, "ATTACK", 10.0, 0.1, 100.0, 2.0),       # Ducking attack
+    (624, 248, 102, "RELEASE", 10.0, 0.1, 100.0, 2.0),      # Ducking release
+    (132, 432, 107, "MODE", 0, 0, 3, 1.0),                   # Filter mode
+    (192, 400, 104, "LOW PASS", 0.75, 0.01, 1.0, 1.0),      # Low pass cutoff
+    (272, 400, 102, "HIGH PASS", 0.001, 0.001, 0.99, 2.0),  # High pass cutoff
+    (384, 400, 102, "AMOUNT", 0.1, 0.0, 10.0, 2.0),         # Drive amount
+    (464, 400, 102, "MIX", 1.0, 0.0, 1.0, 1.0),             # Drive mix
+    (544, 400, 104, "CUTOFF", 1.0, 0.01, 1.0, 1.0),         # Drive filter cutoff
+    (624, 400, 102, "ITERATIONS", 1, 1, 16, 1.0),           # Drive iterations
+    (0, 304, 102, "DRY", 1.0, 0.0, 2.0, 1.0),               # Dry volume
+    (0, 400, 102, "WET", 0.5, 0.0, 2.0, 1.0),               # Wet volume
+]
+
+# Panels: left, top, right, bottom, title, and sub-titles (text, centre x) for grouped controls.
+PANELS = [
+    (106, 40, 308, 180, "DELAY", []),
+    (316, 40, 726, 180, "MODULATION", [("LFO", 418), ("DRIFT", 610)]),
+    (106, 188, 444, 352, "FEEDBACK & STEREO", []),
+    (452, 188, 726, 352, "DUCKING", []),
+    (106, 360, 374, 506, "FILTERS", []),
+    (382, 360, 726, 506, "DRIVE", []),
+    (6, 280, 98, 506, "OUTPUT", []),
+]
+
+# The panel above the output column carries the effect's mark instead of controls.
+MARK_PANEL = (6, 40, 98, 272)
+
+
+def font(bold, size):
+    name = "DejaVuSans-Bold.ttf" if bold else "DejaVuSans.ttf"
+    # The basic layout engine: the same glyph placement wherever the script runs.
+    return ImageFont.truetype(os.path.join(FONT_DIR, name), size, layout_engine=ImageFont.Layout.BASIC)
+
+
+def spaced_width(text, face, spacing):
+    return sum(face.getlength(c) for c in text) + spacing * (len(text) - 1)
+
+
+def draw_spaced(draw, centre_x, centre_y, text, face, fill, spacing, anchor="centre"):
+    """Draws text with extra space between the letters, centred (or left-aligned) on a point, and
+    returns the box its ink covers (left, top, right, bottom; right and bottom exclusive)."""
+    width = spaced_width(text, face, spacing)
+    x = centre_x - width / 2 if anchor == "centre" else centre_x
+    box = None
+    for c in text:
+        draw.text((round(x), centre_y), c, font=face, fill=fill, anchor="lm")
+        ink = face.getbbox(c, anchor="lm")
+        if ink[2] > ink[0]:
+            ink = (round(x) + ink[0], centre_y + ink[1], round(x) + ink[2], centre_y + ink[3])
+            box = ink if box is None else (min(box[0], ink[0]), min(box[1], ink[1]), max(box[2], ink[2]), max(box[3], ink[3]))
+        x += face.getlength(c) + spacing
+    return box
+
+
+def reduce(image, factor=SUPERSAMPLE):
+    """Scales a supersampled RGBA drawing down, averaging with premultiplied alpha."""
+    size = (image.width // factor, image.height // factor)
+    return image.convert("RGBa").resize(size, Image.Resampling.BOX).convert("RGBA")
+
+
+def vertical_gradient(size, top, bottom):
+    mask = Image.linear_gradient("L").resize(size, Image.Resampling.BICUBIC)
+    return Image.composite(Image.new("RGB", size, bottom), Image.new("RGB", size, top), mask)
+
+
+def disc_mask(size, centre, radius):
+    mask = Image.new("L", size, 0)
+    cx, cy = centre
+    ImageDraw.Draw(mask).ellipse((cx - radius, cy - radius, cx + radius, cy + radius), fill=255)
+    return mask
+
+
+# ---------------------------------------------------------------- knobs
+
+
+def point_at(centre, radius, degrees):
+    a = math.radians(degrees)
+    return (centre[0] + radius * math.cos(a), centre[1] + radius * math.sin(a))
+
+
+def arc_polygon(centre, radius, width, start, end):
+    """A thick arc from start to end degrees (clockwise) as one polygon."""
+    steps = max(2, int(abs(end - start) * 2))
+    outer = [point_at(centre, radius + width / 2, start + (end - start) * i / steps) for i in range(steps + 1)]
+    inner = [point_at(centre, radius - width / 2, end - (end - start) * i / steps) for i in range(steps + 1)]
+    return outer + inner
+
+
+def draw_arc(draw, centre, radius, width, start, end, fill):
+    """A thick arc with round ends."""
+    if end - start < 0.01:
+        return
+    draw.polygon(arc_polygon(centre, radius, width, start, end), fill=fill)
+    for angle in (start, end):
+        x, y = point_at(centre, radius, angle)
+        draw.ellipse((x - width / 2, y - width / 2, x + width / 2, y + width / 2), fill=fill)
+
+
+def knob_base():
+    """The parts of the knob that do not move, supersampled: shadow, groove, rim and face."""
+    s = SUPERSAMPLE
+    size = (KNOB_SIZE * s, KNOB_SIZE * s)
+    centre = (KNOB_CENTRE[0] * s, KNOB_CENTRE[1] * s)
+    base = Image.new("RGBA", size, (0, 0, 0, 0))
+
+    shadow = Image.new("RGBA", size, (0, 0, 0, 0))
+    shadow_centre = (centre[0], centre[1] + 2.5 * s)
+    shadow.putalpha(disc_mask(size, shadow_centre, (BODY_RADIUS + 1.5) * s).point(lambda v: v * 150 // 255))
+    base.alpha_composite(shadow.filter(ImageFilter.GaussianBlur(2.5 * s)))
+
+    draw = ImageDraw.Draw(base)
+    draw_arc(draw, centre, RING_RADIUS * s, RING_WIDTH * s, TRAVEL_START, TRAVEL_START + TRAVEL, (12, 13, 16, 255))
+
+    rim = vertical_gradient(size, (92, 98, 110), (30, 33, 39)).convert("RGBA")
+    rim.putalpha(disc_mask(size, centre, BODY_RADIUS * s))
+    base.alpha_composite(rim)
+    face = vertical_gradient(size, (44, 48, 56), (62, 67, 77)).convert("RGBA")
+    face.putalpha(disc_mask(size, centre, FACE_RADIUS * s))
+    base.alpha_composite(face)
+    return base
+
+
+def knob_value(frame):
+    """The value a frame shows. The editor's knob draws frame k for values from k/53 up to (k+1)/53
+    (the first frame below 2/53, the last only at 1), so each frame shows the middle of its values:
+    a centred knob at 0.5 then points exactly up. The first and last frames are the two ends."""
+    if frame == 1:
+        return 0.0
+    if frame == KNOB_FRAMES:
+        return 1.0
+    return (frame + 0.5) / KNOB_FRAMES
+
+
+def knob_frame(base, value, arc_kind):
+    s = SUPERSAMPLE
+    centre = (KNOB_CENTRE[0] * s, KNOB_CENTRE[1] * s)
+    angle = TRAVEL_START + TRAVEL * value
+    if arc_kind == "from minimum":
+        start, end = TRAVEL_START, angle
+    elif arc_kind == "to maximum":
+        start, end = angle, TRAVEL_START + TRAVEL
+    else:
+        start, end = min(angle, TOP_CENTRE), max(angle, TOP_CENTRE)
+
+    arc = Image.new("RGBA", base.size, (0, 0, 0, 0))
+    draw_arc(ImageDraw.Draw(arc), centre, RING_RADIUS * s, RING_WIDTH * s, start, end, ACCENT + (255,))
+    glow = arc.filter(ImageFilter.GaussianBlur(2.0 * s))
+    glow.putalpha(glow.getchannel("A").point(lambda v: v * 90 // 255))
+
+    frame = base.copy()
+    frame.alpha_composite(glow)
+    frame.alpha_composite(arc)
+    draw = ImageDraw.Draw(frame)
+    x, y = point_at(centre, POINTER_RADIUS * s, angle)
+    r = POINTER_DOT * s
+    draw.ellipse((x - r, y - r, x + r, y + r), fill=(246, 246, 248, 255))
+    return reduce(frame)
+
+
+def knob_strip(arc_kind):
+    base = knob_base()
+    strip = Image.new("RGBA", (KNOB_SIZE, KNOB_SIZE * KNOB_FRAMES), (0, 0, 0, 0))
+    for frame in range(1, KNOB_FRAMES + 1):
+        strip.paste(knob_frame(base, knob_value(frame), arc_kind), (0, (frame - 1) * KNOB_SIZE))
+    return strip
+
+
+# ---------------------------------------------------------------- captions
+
+
+# The text of a caption is centred left of the mark, within this width.
+CAPTION_TEXT_CENTRE = 26
+CAPTION_TEXT_WIDTH = 44
+
+
+def fit_caption(text):
+    """The largest size at which the caption fits on one line; two lines at the smallest size if none."""
+    for size in (11, 10, 9):
+        face = font(False, size)
+        if face.getlength(text) <= CAPTION_TEXT_WIDTH:
+            return [text], face
+    return text.split(" ", 1), font(False, 9)
+
+
+def caption_frame(text):
+    s = SUPERSAMPLE
+    big = Image.new("RGBA", (CAPTION_WIDTH * s, CAPTION_HEIGHT * s), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(big)
+    box = (1 * s, 3 * s, (CAPTION_WIDTH - 1) * s - 1, (CAPTION_HEIGHT - 3) * s - 1)
+    draw.rounded_rectangle(box, radius=6 * s, fill=PANEL_EDGE + (255,))
+    inner = (box[0] + s, box[1] + s, box[2] - s, box[3] - s)
+    draw.rounded_rectangle(inner, radius=5 * s, fill=(17, 19, 23, 255))
+    # The up-and-down mark that makes the selector read as a drop-down.
+    mx, my = 54.5 * s, 16 * s
+    w, h, gap = 3.2 * s, 3.0 * s, 1.6 * s
+    draw.polygon([(mx - w, my - gap), (mx + w, my - gap), (mx, my - gap - h)], fill=ACCENT + (255,))
+    draw.polygon([(mx - w, my + gap), (mx + w, my + gap), (mx, my + gap + h)], fill=ACCENT + (255,))
+    frame = reduce(big)
+
+    draw = ImageDraw.Draw(frame)
+    lines, face = fit_caption(text)
+    line_height = 10
+    first = 16 - line_height * (len(lines) - 1) / 2
+    for i, line in enumerate(lines):
+        draw.text((CAPTION_TEXT_CENTRE, first + i * line_height), line, font=face, fill=CAPTION_TEXT, anchor="mm")
+    return frame
+
+
+def caption_strip(texts):
+    strip = Image.new("RGBA", (CAPTION_WIDTH, CAPTION_HEIGHT * len(texts)), (0, 0, 0, 0))
+    for i, text in enumerate(texts):
+        strip.paste(caption_frame(text), (0, i * CAPTION_HEIGHT))
+    return strip
+
+
+# ---------------------------------------------------------------- background
+
+
+def draw_panel(image, left, top, right, bottom):
+    s = SUPERSAMPLE
+    w, h = right - left, bottom - top
+    big = Image.new("RGBA", (w * s, h * s), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(big)
+    draw.rounded_rectangle((0, 0, w * s - 1, h * s - 1), radius=8 * s, fill=PANEL_EDGE + (255,))
+    draw.rounded_rectangle((s, s, w * s - 1 - s, h * s - 1 - s), radius=7 * s, fill=PANEL_FILL + (255,))
+    # A faint light along the top edge.
+    draw.rounded_rectangle((s, s, w * s - 1 - s, 12 * s), radius=7 * s, fill=PANEL_HIGHLIGHT + (255,))
+    draw.rectangle((s, 2 * s, w * s - 1 - s, 14 * s), fill=PANEL_FILL + (255,))
+    image.alpha_composite(reduce(big), (left, top))
+
+
+def frame_size(strip):
+    return (KNOB_SIZE, KNOB_SIZE) if strip <= 104 else (CAPTION_WIDTH, CAPTION_HEIGHT)
+
+
+def draw_labels(draw):
+    """Prints every control's label; returns their ink boxes in control order."""
+    face = font(True, 9)
+    boxes = []
+    for x, y, strip, label, *_ in CONTROLS:
+        w, h = frame_size(strip)
+        if strip <= 104:
+            centre_y = y + LABEL_CENTRE_Y
+        else:
+            # Selectors sit mid-row: their label goes on the knob labels' line of that row.
+            row_top = y - (KNOB_SIZE - CAPTION_HEIGHT) // 2
+            centre_y = row_top + LABEL_CENTRE_Y
+        boxes.append(draw_spaced(draw, x + w / 2, centre_y, label, face, LABEL, 1.2))
+    return boxes
+
+
+def draw_header(image):
+    draw = ImageDraw.Draw(image)
+    draw_spaced(draw, 16, 20, "TAVRO", font(True, 17), (238, 240, 244), 3.0, anchor="left")
+    draw_spaced(draw, 16 + spaced_width("TAVRO", font(True, 17), 3.0) + 10, 20, "DELAY", font(False, 17),
+                ACCENT, 3.0, anchor="left")
+    vendor = "VESKARO"
+    vendor_face = font(True, 10)
+    draw_spaced(draw, 722 - spaced_width(vendor, vendor_face, 2.5), 20, vendor, vendor_face, SUBTITLE, 2.5,
+                anchor="left")
+
+
+def draw_subtitle(draw, centre_x, centre_y, text, face, half_width):
+    """A group's name between two thin rules that span the group."""
+    width = spaced_width(text, face, 1.6)
+    draw_spaced(draw, centre_x, centre_y, text, face, SUBTITLE, 1.6)
+    for x0, x1 in ((centre_x - half_width, centre_x - width / 2 - 6), (centre_x + width / 2 + 6, centre_x + half_width)):
+        draw.line((round(x0), centre_y, round(x1), centre_y), fill=PANEL_HIGHLIGHT, width=1)
+
+
+def draw_mark(image):
+    """An impulse and its repeats, bouncing between the two channels and fading: the effect's mark."""
+    left, top, right, bottom = MARK_PANEL
+    draw_panel(image, left, top, right, bottom)
+    s = SUPERSAMPLE
+    w, h = right - left, bottom - top
+    big = Image.new("RGBA", (w * s, h * s), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(big)
+    centre_y = 98 * s
+    bar = 7 * s
+    draw.line((10 * s, centre_y, (w - 10) * s, centre_y), fill=PANEL_HIGHLIGHT + (255,), width=s)
+    for i in range(6):
+        x = (17 + i * 11.6) * s
+        height = 62 * 0.72 ** i * s
+        if i == 0:  # the dry impulse, in both channels
+            y0, y1, colour = centre_y - height, centre_y + height, (238, 240, 244)
+        elif i % 2:  # repeats alternate between the left channel (up) and the right (down)
+            y0, y1, colour = centre_y - height, centre_y - s, ACCENT
+        else:
+            y0, y1, colour = centre_y + s, centre_y + height, ACCENT
+        alpha = int(255 * 0.84 ** max(0, i - 1))
+        draw.rounded_rectangle((x - bar / 2, y0, x + bar / 2, y1), radius=bar / 2, fill=colour + (alpha,))
+    image.alpha_composite(reduce(big), (left, top))
+    text = ImageDraw.Draw(image)
+    face = font(True, 8)
+    draw_spaced(text, (left + right) / 2, bottom - 30, "STEREO", face, SUBTITLE, 1.6)
+    draw_spaced(text, (left + right) / 2, bottom - 18, "DELAY", face, SUBTITLE, 1.6)
+
+
+def background():
+    image = vertical_gradient((WIDTH, HEIGHT), BACKGROUND_TOP, BACKGROUND_BOTTOM).convert("RGBA")
+    draw_header(image)
+    draw_mark(image)
+    for left, top, right, bottom, _, _ in PANELS:
+        draw_panel(image, left, top, right, bottom)
+    draw = ImageDraw.Draw(image)
+    title_face = font(True, 9)
+    for left, top, right, bottom, title, subtitles in PANELS:
+        draw_spaced(draw, left + 10, top + 12, title, title_face, TITLE, 1.6, anchor="left")
+        for text, centre_x in subtitles:
+            draw_subtitle(draw, centre_x, top + 28, text, title_face, 72)
+    return image.convert("RGB"), draw_labels(draw)
+
+
+# ---------------------------------------------------------------- checks
+
+
+def overlaps(a, b):
+    return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+
+
+def drawn_box(image, frame_height):
+    """The box around everything any frame of a strip draws (alpha above 0)."""
+    box = None
+    for top in range(0, image.height, frame_height):
+        ink = image.crop((0, top, image.width, top + frame_height)).getchannel("A").getbbox()
+        if ink:
+            box = ink if box is None else (min(box[0], ink[0]), min(box[1], ink[1]), max(box[2], ink[2]), max(box[3], ink[3]))
+    return box
+
+
+def check_labels(images, label_boxes):
+    """Every label lies on the face, inside its panel, clear of every drawn knob and selector and
+    of the other labels; stops the script otherwise."""
+    controls = []
+    for (x, y, strip, label, *_), box in zip(CONTROLS, label_boxes):
+        ink = drawn_box(images[strip], frame_size(strip)[1])
+        controls.append((label, (x + ink[0], y + ink[1], x + ink[2], y + ink[3]), box))
+    faults = []
+    for label, _, box in controls:
+        if not any(p[0] <= box[0] and p[1] <= box[1] and box[2] <= p[2] and box[3] <= p[3] for p in PANELS):
+            faults.append(f"{label} is not inside a panel")
+        for other, drawn, other_box in controls:
+            if overlaps(box, drawn):
+                faults.append(f"{label} is covered by the control of {other}")
+            if other_box is not box and overlaps(box, other_box):
+                faults.append(f"{label} touches the label {other}")
+    if faults:
+        raise SystemExit("label placement: " + "; ".join(faults))
+
+
+# ---------------------------------------------------------------- preview
+
+
+def normalised(default, minimum, maximum, shape):
+    return ((default - minimum) / (maximum - minimum)) ** (1.0 / shape)
+
+
+def shown_frame(strip, frames, value):
+    """The frame the editor draws for a normalised value: the knob's own choice for knobs, the
+    nearest frame for selectors."""
+    if strip <= 104:
+        return min(max(int(frames * value), 1), frames)
+    return min(max(int((frames - 1) * value + 0.5) + 1, 1), frames)
+
+
+def preview(images):
+    face = images[101].convert("RGBA")
+    for x, y, strip, _, default, minimum, maximum, shape in CONTROLS:
+        image = images[strip]
+        w, h = frame_size(strip)
+        frames = image.height // h
+        frame = shown_frame(strip, frames, normalised(default, minimum, maximum, shape))
+        offset = int(image.height * (frame - 1) / frames + 0.5)
+        face.alpha_composite(image.crop((0, offset, w, offset + h)), (x, y))
+    return face.convert("RGB")
+
+
+# ---------------------------------------------------------------- output
+
+
+def save(image, path):
+    # Pillow writes no time stamp or text chunk unless asked, so the bytes depend on the pixels only.
+    image.save(path, format="PNG", optimize=True)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--out", default=os.path.join(HERE, "img"), help="folder for the seven bitmaps")
+    parser.add_argument("--preview", default=os.path.join(HERE, "preview.png"), help="file for the preview")
+    args = parser.parse_args()
+    os.makedirs(args.out, exist_ok=True)
+
+    images = {}
+    images[101], label_boxes = background()
+    for resource, _, arc_kind in KNOB_STRIPS:
+        images[resource] = knob_strip(arc_kind)
+    for resource, _, texts in CAPTION_STRIPS:
+        images[resource] = caption_strip(texts)
+
+    check_labels(images, label_boxes)
+
+    files = {101: "bg.png"}
+    files.update({resource: name for resource, name, _ in KNOB_STRIPS + CAPTION_STRIPS})
+    for resource, name in files.items():
+        save(images[resource], os.path.join(args.out, name))
+    save(preview(images), args.preview)
+
+
+if __name__ == "__main__":
+    main()
