@@ -400,10 +400,15 @@ def background():
         draw_spaced(draw, left + 10, top + 12, title, title_face, TITLE, 1.6, anchor="left")
         for text, centre_x in subtitles:
             draw_subtitle(draw, centre_x, top + 28, text, title_face, 72)
-    return image.convert("RGB"), draw_labels(draw)
+    label_boxes = draw_labels(draw)
+    return image.convert("RGB"), label_boxes
 
 
 # ---------------------------------------------------------------- checks
+
+
+def box_area(box):
+    return (box[2] - box[0]) * (box[3] - box[1])
 
 
 def overlaps(a, b):
@@ -424,10 +429,13 @@ def check_labels(images, label_boxes):
     """Every label lies on the face, inside its panel, clear of every drawn knob and selector and
     of the other labels; stops the script otherwise."""
     controls = []
+    faults = []
     for (x, y, strip, label, *_), box in zip(CONTROLS, label_boxes):
+        colours = images[101].crop(box).getcolors(box_area(box))
+        if not any(max(abs(a - b) for a, b in zip(colour, LABEL)) < 8 for _, colour in colours):
+            faults.append(f"{label} is not printed on the background")
         ink = drawn_box(images[strip], frame_size(strip)[1])
         controls.append((label, (x + ink[0], y + ink[1], x + ink[2], y + ink[3]), box))
-    faults = []
     for label, _, box in controls:
         if not any(p[0] <= box[0] and p[1] <= box[1] and box[2] <= p[2] and box[3] <= p[3] for p in PANELS):
             faults.append(f"{label} is not inside a panel")
