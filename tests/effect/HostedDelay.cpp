@@ -1,0 +1,198 @@
+#include "HostedDelay.h"
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <random>
+
+#include "vst/IPlugFactory.h"
+#include "vst/IPlugVST.h"
+
+namespace enginetest {
+namespace {
+
+std::mutex gRegistryMutex;
+// Serialises construction, as the entry point's construction lock does.
+std::mutex gConstructionMutex;
+std::map<AEffect*, TempoHost*> gRegistry;
+TempoHost* gHostUnderConstruction = nullptr;
+
+TempoHost* HostOf(AEffect* effect) {
+  std::lock_guard<std::mutex> hold(gRegistryMutex);
+  const auto found = gRegistry.find(effect);
+  return found != gRegistry.end() ? found->second : gHostUnderConstruction;
+}
+
+}  // namespace
+
+int TempoHost::CountOf(VstInt32 opcode) const {
+  return opcode >= 0 && opcode < static_cast<VstInt32>(mCalls.size()) ? mCalls[opcode] : 0;
+}
+
+void TempoHost::ForgetCalls() {
+  mCalls.fill(0);
+  mTimeRequests = 0;
+}
+
+VstIntPtr VSTCALLBACK TempoHost::Callback(AEffect* effect, VstInt32 opcode, VstInt32, VstIntPtr,
+                                          void*, float) {
+  TempoHost* host = HostOf(effect);
+  return host ? host->Answer(opcode) : 0;
+}
+
+VstIntPtr TempoHost::Answer(VstInt32 opcode) {
+  if (opcode >= 0 && opcode < static_cast<VstInt32>(mCalls.size())) ++mCalls[opcode];
+  if (opcode == audioMasterVersion) return 2400;
+  if (opcode != audioMasterGetTime) return 0;
+  const double answer = changingTempos.empty()
+                            ? tempo
+                            : changingTempos[mTimeRequests % changingTempos.size()];
+  ++mTimeRequests;
+  mTime = VstTimeInfo{};
+  mTime.sampleRate = 44100.0;
+  mTime.tempo = std::isnan(answer) ? 0.0 : answer;
+  mTime.flags = std::isnan(answer) ? 0 : kVstTempoValid;
+  return reinterpret_cast<VstIntPtr>(&mTime);
+}
+
+HostedDelay::HostedDelay(double sampleRate, int blockSize, double tempo, bool open)
+    : mBlockSize(blockSize) {
+  mHost.tempo = tempo;
+  {
+    std::lock_guard<std::mutex> constructing(gConstructionMutex);
+    {
+      std::lock_guard<std::mutex> hold(gRegistryMutex);
+      gHostUnderConstruction = &mHost;
+    }
+    IPlugVST* plug = CreatePlugin(&TempoHost::Callback);
+    mPlug = static_cast<TavroDelay*>(plug);
+    mEffect = plug->Effect();
+    std::lock_guard<std::mutex> hold(gRegistryMutex);
+    gHostUnderConstruction = nullptr;
+    gRegistry[mEffect] = &mHost;
+  }
+  if (!open) return;
+  Dispatch(effOpen);
+  Dispatch(effSetSampleRate, 0, 0, nullptr, static_cast<float>(sampleRate));
+  Dispatch(effSetBlockSize, 0, blockSize);
+  Dispatch(effMainsChanged, 0, 1);
+}
+
+HostedDelay::~HostedDelay() {
+  Dispatch(effMainsChanged, 0, 0);
+  Dispatch(effClose);
+  std::lock_guard<std::mutex> hold(gRegistryMutex);
+  gRegistry.erase(mEffect);
+}
+
+VstIntPtr HostedDelay::Dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
+                                float opt) {
+  return mEffect->dispatcher(mEffect, opcode, index, value, ptr, opt);
+}
+
+void HostedDelay::Restore(std::initializer_list<IPresetValue> values) {
+  void* data = nullptr;
+  const VstIntPtr size = Dispatch(effGetChunk, 1, 0, &data);
+  std::vector<unsigned char> chunk(static_cast<const unsigned char*>(data),
+                                   static_cast<const unsigned char*>(data) + size);
+  for (const IPresetValue& v : values)
+    std::memcpy(chunk.data() + 8 + 8 * v.index, &v.value, sizeof(double));
+  Dispatch(effSetChunk, 1, static_cast<VstIntPtr>(chunk.size()), chunk.data());
+}
+
+double HostedDelay::ValueOf(int index) const { return mPlug->Parameter(index)->Value(); }
+
+std::vector<double> HostedDelay::Values() const {
+  std::vector<double> values;
+  for (int i = 0; i < mPlug->ParameterCount(); ++i) values.push_back(ValueOf(i));
+  return values;
+}
+
+namespace {
+
+template <typename Sample, typename Callback>
+Stereo ProcessInCalls(const Stereo& input, const std::vector<int>& blockSizes, int blockSize,
+                      AEffect* effect, Callback callback) {
+  const int frames = input.Frames();
+  std::vector<Sample> inL(input.left.begin(), input.left.end());
+  std::vector<Sample> inR(input.right.begin(), input.right.end());
+  std::vector<Sample> outL(frames), outR(frames);
+  size_t call = 0;
+  for (int start = 0; start < frames;) {
+    const int wanted = blockSizes.empty() ? blockSize : blockSizes[call++ % blockSizes.size()];
+    const int count = std::min(wanted, frames - start);
+    Sample* ins[2] = {inL.data() + start, inR.data() + start};
+    Sample* outs[2] = {outL.data() + start, outR.data() + start};
+    callback(effect, ins, outs, count);
+    start += count;
+  }
+  Stereo output(frames);
+  output.left.assign(outL.begin(), outL.end());
+  output.right.assign(outR.begin(), outR.end());
+  return output;
+}
+
+}  // namespace
+
+Stereo HostedDelay::Process(const Stereo& input, const std::vector<int>& blockSizes) {
+  return ProcessInCalls<float>(input, blockSizes, mBlockSize, mEffect,
+                               mEffect->processReplacing);
+}
+
+Stereo HostedDelay::ProcessDouble(const Stereo& input, const std::vector<int>& blockSizes) {
+  return ProcessInCalls<double>(input, blockSizes, mBlockSize, mEffect,
+                                mEffect->processDoubleReplacing);
+}
+
+void HostedDelay::ProcessAccumulating(const Stereo& input, Stereo& out) {
+  std::vector<float> inL(input.left.begin(), input.left.end());
+  std::vector<float> inR(input.right.begin(), input.right.end());
+  std::vector<float> outL(out.left.begin(), out.left.end());
+  std::vector<float> outR(out.right.begin(), out.right.end());
+  for (int start = 0; start < input.Frames(); start += mBlockSize) {
+    const int count = std::min(mBlockSize, input.Frames() - start);
+    float* ins[2] = {inL.data() + start, inR.data() + start};
+    float* outs[2] = {outL.data() + start, outR.data() + start};
+    mEffect->process(mEffect, ins, outs, count);
+  }
+  out.left.assign(outL.begin(), outL.end());
+  out.right.assign(outR.begin(), outR.end());
+}
+
+void HostedDelay::Idle(int frames) { Process(Stereo(frames)); }
+
+Stereo Impulses(int frames, std::initializer_list<int> leftAt, std::initializer_list<int> rightAt) {
+  Stereo signal(frames);
+  for (int at : leftAt) signal.left[at] = 1.0;
+  for (int at : rightAt) signal.right[at] = 1.0;
+  return signal;
+}
+
+Stereo Noise(int frames, double amplitude, unsigned seed) {
+  std::mt19937 generator(seed);
+  std::uniform_real_distribution<double> sample(-amplitude, amplitude);
+  Stereo signal(frames);
+  for (int i = 0; i < frames; ++i) {
+    signal.left[i] = static_cast<float>(sample(generator));
+    signal.right[i] = static_cast<float>(sample(generator));
+  }
+  return signal;
+}
+
+int FirstAbove(const std::vector<double>& samples, double threshold, int from) {
+  for (int i = from; i < static_cast<int>(samples.size()); ++i)
+    if (std::fabs(samples[i]) > threshold) return i;
+  return -1;
+}
+
+double Centroid(const std::vector<double>& samples, int first, int last) {
+  double weighted = 0.0, total = 0.0;
+  for (int i = first; i <= last; ++i) {
+    weighted += i * samples[i];
+    total += samples[i];
+  }
+  return weighted / total;
+}
+
+}  // namespace enginetest

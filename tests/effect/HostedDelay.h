@@ -1,0 +1,102 @@
+#pragma once
+
+// The effect as a host sees it: built through CreatePlugin with a host callback of our own that
+// answers the tempo and counts every call, opened and driven through its effect record.
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+#include "core/IPlugBase.h"
+#include "effect/TavroDelay.h"
+#include "vst/VstAbi.h"
+
+namespace enginetest {
+
+/// A stereo signal in 64-bit samples.
+struct Stereo {
+  std::vector<double> left;
+  std::vector<double> right;
+
+  explicit Stereo(int frames = 0) : left(frames, 0.0), right(frames, 0.0) {}
+  int Frames() const { return static_cast<int>(left.size()); }
+};
+
+/// What the host answers and what it saw. One per effect instance.
+class TempoHost {
+public:
+  /// Beats per minute the host vouches for; a NaN tempo is answered without kVstTempoValid.
+  double tempo = 120.0;
+  /// When not empty, the n-th audioMasterGetTime since ForgetCalls answers tempos[n % size].
+  std::vector<double> changingTempos;
+
+  int CountOf(VstInt32 opcode) const;
+  void ForgetCalls();
+
+  /// The host callback handed to the effect. A plain function pointer carries no host object, so
+  /// it finds the host of the calling effect in a process-wide registry (guarded by a mutex: the
+  /// thread tests call it from several threads).
+  static VstIntPtr VSTCALLBACK Callback(AEffect* effect, VstInt32 opcode, VstInt32 index,
+                                        VstIntPtr value, void* ptr, float opt);
+
+private:
+  friend class HostedDelay;
+  VstIntPtr Answer(VstInt32 opcode);
+
+  std::array<int, 128> mCalls{};
+  long mTimeRequests = 0;
+  VstTimeInfo mTime{};
+};
+
+/// One effect instance, opened as a host opens it: effOpen, sample rate, block size, processing on.
+class HostedDelay {
+public:
+  explicit HostedDelay(double sampleRate = 44100.0, int blockSize = 512, double tempo = 120.0,
+                       bool open = true);
+  ~HostedDelay();
+  HostedDelay(const HostedDelay&) = delete;
+  HostedDelay& operator=(const HostedDelay&) = delete;
+
+  AEffect* Effect() { return mEffect; }
+  TavroDelay& Plug() { return *mPlug; }
+  TempoHost& Host() { return mHost; }
+  int BlockSize() const { return mBlockSize; }
+
+  VstIntPtr Dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0,
+                     void* ptr = nullptr, float opt = 0.f);
+
+  /// Sets exact values the way a host restores a program: the program chunk with these values
+  /// patched in, through effSetChunk.
+  void Restore(std::initializer_list<IPresetValue> values);
+  /// The current value of a parameter, in its own units.
+  double ValueOf(int index) const;
+  /// All 22 current values.
+  std::vector<double> Values() const;
+
+  /// processReplacing over the whole signal, in calls of the block size (the last may be shorter),
+  /// or of the given sizes in turn.
+  Stereo Process(const Stereo& input, const std::vector<int>& blockSizes = {});
+  /// The same through processDoubleReplacing.
+  Stereo ProcessDouble(const Stereo& input, const std::vector<int>& blockSizes = {});
+  /// The same through the accumulating process callback, adding to what out holds.
+  void ProcessAccumulating(const Stereo& input, Stereo& out);
+  /// Silence through processReplacing.
+  void Idle(int frames);
+
+private:
+  TempoHost mHost;
+  AEffect* mEffect = nullptr;
+  TavroDelay* mPlug = nullptr;
+  int mBlockSize = 0;
+};
+
+/// A signal of zeros with single samples set.
+Stereo Impulses(int frames, std::initializer_list<int> leftAt, std::initializer_list<int> rightAt);
+/// Uniform noise in -amplitude..amplitude on both channels (different on each), float-exact.
+Stereo Noise(int frames, double amplitude, unsigned seed);
+/// Index of the first sample at or after from whose magnitude exceeds threshold, or -1.
+int FirstAbove(const std::vector<double>& samples, double threshold, int from = 0);
+/// The signed centroid of samples from first to last inclusive.
+double Centroid(const std::vector<double>& samples, int first, int last);
+
+}  // namespace enginetest

@@ -1,0 +1,176 @@
+#include "ReferenceDelay.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace enginetest {
+namespace {
+
+const double PI = 2.0 * std::acos(0.0);
+
+int wrap(int k, int n) { return k >= 0 ? k % n : (n + k % n) % n; }
+
+}  // namespace
+
+ReferenceDelay::ReferenceDelay(const std::vector<double>& values, double sampleRate,
+                               std::function<double()> hostTempo, uint64_t driftStart)
+    : p(values), rate(sampleRate), dt(1.0 / sampleRate), tempo(std::move(hostTempo)),
+      random(XorShiftAdvance(kXorShiftSeed, driftStart)) {
+  for (double n = 0; n < 10 * rate; n += 1) {
+    lineL.push_back(0);
+    lineR.push_back(0);
+  }
+  lowPass.SwitchTo(static_cast<int>(p[13]));
+  highPass.SwitchTo(static_cast<int>(p[13]));
+  Targets(dL, dR);
+}
+
+void ReferenceDelay::Set(int index, double value) {
+  p[index] = value;
+  if (index == 13) {
+    lowPass.SwitchTo(static_cast<int>(value));
+    highPass.SwitchTo(static_cast<int>(value));
+  }
+}
+
+double ReferenceDelay::TargetSeconds() {
+  double bpm = tempo();
+  ++mTempoRequests;
+  if (!(bpm >= 1.0) || !std::isfinite(bpm)) bpm = 120.0;  // no usable tempo
+  const double b = 60 / bpm;
+  double t;
+  switch (static_cast<int>(p[5])) {
+    case 0: t = p[0]; break;
+    case 1: t = b * 4; break;
+    case 2: t = b * 3; break;
+    case 3: t = b + b; break;
+    case 4: t = (b * 4) / 3; break;
+    case 5: t = (b * 3) * 0.5; break;
+    case 6: t = b; break;
+    case 7: t = (b + b) / 3; break;
+    case 8: t = (b * 3) * 0.25; break;
+    case 9: t = b * 0.5; break;
+    case 10: t = b / 3; break;
+    case 11: t = (b * 3) * 0.125; break;
+    case 12: t = b * 0.25; break;
+    case 13: t = b / 6; break;
+    case 14: t = (b * 3) * 0.0625; break;
+    case 15: t = b * 0.125; break;
+    case 16: t = b / 12; break;
+    case 17: t = (b * 3) * 0.03125; break;
+    case 18: t = b * 0.0625; break;
+    default: t = b / 24; break;
+  }
+  if (p[1] != 0) t = std::pow(t, std::sin((phase + phase) * PI) * p[1] + 1);
+  if (p[3] != 0) t = std::pow(t, std::sin(driftPosition) * p[3] + 1);
+  return t;
+}
+
+void ReferenceDelay::Targets(double& left, double& right) {
+  const double t = TargetSeconds();
+  const double h = p[7] * 0.5;
+  left = std::pow(t, h + 1) * rate;
+  right = std::pow(t, 1 - h) * rate;
+}
+
+double ReferenceDelay::Read(const std::vector<double>& line, double d) const {
+  const int n = static_cast<int>(line.size());
+  const double pos = w - d;
+  const double f = std::floor(pos), c = std::ceil(pos), x = pos - f;
+  const float ym1 = static_cast<float>(line[wrap(static_cast<int>(f - 1), n)]);
+  const float y0 = static_cast<float>(line[wrap(static_cast<int>(f), n)]);
+  const float y1 = static_cast<float>(line[wrap(static_cast<int>(c), n)]);
+  const float y2 = static_cast<float>(line[wrap(static_cast<int>(c + 1), n)]);
+  const float xf = static_cast<float>(x);
+  const float c1 = (y1 - ym1) * 0.5f;
+  const float c2 = ((ym1 - y0 * 2.5f) + (y1 + y1)) - y2 * 0.5f;
+  const float c3 = (y0 - y1) * 1.5f + (y2 - ym1) * 0.5f;
+  return ((c3 * xf + c2) * xf + c1) * xf + y0;
+}
+
+void ReferenceDelay::Step(double inL, double inR, double& outL, double& outR) {
+  // 1. first sample: snap
+  if (!initialised) {
+    Targets(dL, dR);
+    initialised = true;
+  }
+  // 2. pan mode
+  const int requested = static_cast<int>(p[8]);
+  if (panMode != requested) {
+    fade = fade - dt * 100;
+    if (fade <= 0) {
+      fade = 0;
+      panMode = requested;
+    }
+  } else if (fade < 1) {
+    fade = dt * 100 + fade;
+    if (fade > 1) fade = 1;
+  }
+  inAngle = ((panMode == 0 || panMode == 1 ? p[9] : 0) - inAngle) * 100 * dt + inAngle;
+  circAngle = ((panMode == 2 ? p[9] : 0) - circAngle) * 100 * dt + circAngle;
+  // 3. delay smoothing
+  double targetL, targetR;
+  Targets(targetL, targetR);
+  dL = (targetL - dL) * 10 * dt + dL;
+  dR = (targetR - dR) * 10 * dt + dR;
+  // 4. ducking envelope
+  const double level = std::fabs(inL + inR);
+  const double duckRate = level > envelope ? p[11] : p[12];
+  envelope = (level - envelope) * duckRate * dt + envelope;
+  // 5. LFO
+  phase = p[2] * dt + phase;
+  while (phase > 1) phase = phase - 1;
+  // 6. drift
+  const double r = static_cast<double>(XorShiftStep(random)) * (2.0 / 4294967295.0) - 1;
+  const double s = p[4];
+  const double v = (((r * 10000) * s) * dt) + driftVelocity;
+  driftVelocity = v - (std::sqrt(s) * (v + v)) * dt;
+  driftPosition = dt * driftVelocity + driftPosition;
+  // 7. read
+  double wetL = Read(lineL, dL);
+  double wetR = Read(lineR, dR);
+  // 8. circular rotation
+  {
+    const double a = circAngle;
+    const double l = std::cos(a) * wetL - std::sin(a) * wetR;
+    const double rr = std::cos(a) * wetR + std::sin(a) * wetL;
+    wetL = l;
+    wetR = rr;
+  }
+  // 9. feedback filters
+  lowPass.Process(&wetL, &wetR, FilterResponse::LowPass, dt, p[14]);
+  highPass.Process(&wetL, &wetR, FilterResponse::HighPass, dt, p[15]);
+  // 10. drive
+  if (p[16] > 0) {
+    const double D = p[16], M = p[17];
+    for (int pass = 0; pass < static_cast<int>(p[19]); ++pass) {
+      const double xL = D * wetL;
+      const double yL = xL == 0 ? 0 : std::sin(xL * xL) / xL;
+      const double mL = std::fabs(driveMemory + yL) * 0.5 * M;
+      wetL = ((1 - mL) * xL + mL * yL) / D;
+      const double xR = D * wetR;
+      const double yR = xR == 0 ? 0 : std::sin(xR * xR) / xR;
+      driveMemory = yR;
+      const double mR = std::fabs(yR + yL) * 0.5 * M;
+      wetR = ((1 - mR) * xR + mR * yR) / D;
+      driveFilter.Process(dt, wetL, wetR, p[18], &wetL, &wetR, FilterResponse::LowPass);
+    }
+  }
+  // 11. input rotation
+  const double a = inAngle * 0.5;
+  const double pL = std::cos(a) * inL - std::sin(a) * inR;
+  const double pR = std::sin(a) * inL + std::cos(a) * inR;
+  // 12. write
+  const double xL = p[6] * wetL + pL;
+  const double xR = p[6] * wetR + pR;
+  lineL[w] = (panMode == 1 ? xR : xL) * fade;
+  lineR[w] = (panMode == 1 ? xL : xR) * fade;
+  // 13. advance
+  w = (w + 1) % static_cast<int>(lineL.size());
+  // 14. output
+  const double g = (1 - std::min(1.0, p[10] * envelope)) * p[21];
+  outL = inL * p[20] + g * wetL;
+  outR = inR * p[20] + g * wetR;
+}
+
+}  // namespace enginetest

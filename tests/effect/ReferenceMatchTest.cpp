@@ -1,0 +1,224 @@
+// The engine's output against an independent per-sample evaluation of its description, bit for
+// bit: every factory preset, a worst case, parameter changes between blocks, blocks of any size,
+// both processing paths, and the host's tempo asked once per processing call instead of once per
+// sample.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "HostedDelay.h"
+#include "ReferenceDelay.h"
+#include "effect/DenormalGuard.h"
+#include "effect/DriftRandom.h"
+
+namespace enginetest {
+namespace {
+
+struct Change {
+  int at;  // sample index, at a block boundary of the engine
+  IPresetValue value;
+};
+
+struct Scenario {
+  const char* name;
+  int preset;  // loaded with effSetProgram; -1 keeps the defaults
+  std::vector<IPresetValue> values;
+  std::vector<Change> changes;
+};
+
+const std::vector<Scenario>& Scenarios() {
+  static const std::vector<Scenario> scenarios = {
+    {"defaults", -1, {}, {}},
+    {"Init", 0, {}, {}},
+    {"Blue Skies", 1, {}, {}},
+    {"Hard Sell", 2, {}, {}},
+    {"Claustrophobic", 3, {}, {}},
+    {"Syncopated Drummer", 4, {}, {}},
+    {"Gentle Comb", 5, {}, {}},
+    {"What", 6, {}, {}},
+    {"worst case: state-variable crossfades, 16 drive passes, every modulation", -1,
+     {{kFilterMode, kFilterStateVariable}, {kDriveAmount, 4.0}, {kDriveIterations, 16},
+      {kDriveFilterCutoff, 0.6}, {kLfoAmount, 0.3}, {kDriftAmount, 0.02}, {kStereoOffset, 0.3},
+      {kDuckingAmount, 2.0}, {kPanMode, kPanCircular}, {kPanning, 0.7}, {kFeedbackAmount, 0.95}},
+     {{20000, {kFilterMode, kFilterTwoPole}},
+      {20200, {kFilterMode, kFilterStateVariable}},
+      {40000, {kPanMode, kPanPingPong}},
+      {41000, {kTempoSyncTime, kSyncEighthTriplet}},
+      {60000, {kStereoOffset, -0.5}}}},
+    {"tempo sync with a free-running LFO", -1,
+     {{kTempoSyncTime, kSyncQuarterDotted}, {kLfoAmount, 0.5}, {kLfoFrequency, 7.5},
+      {kDriftSpeed, 10.0}, {kDriftAmount, 0.05}}, {}},
+  };
+  return scenarios;
+}
+
+HostedDelay& Prepare(HostedDelay& fx, const Scenario& s) {
+  if (s.preset >= 0) fx.Dispatch(effSetProgram, 0, s.preset);
+  for (const IPresetValue& v : s.values) fx.Restore({v});
+  return fx;
+}
+
+/// One second of noise and a burst of impulses, then a second of silence for the tail.
+Stereo TestSignal() {
+  Stereo signal = Noise(2 * 44100, 0.5, 42);
+  for (int i = 44100; i < signal.Frames(); ++i) signal.left[i] = signal.right[i] = 0.0;
+  signal.left[30000] = 1.0;
+  signal.right[30001] = -1.0;
+  return signal;
+}
+
+const std::vector<int> kBlockSizes = {512, 1, 300, 77, 512, 5};
+
+/// The engine through one of its processing paths, with the scenario's changes between calls.
+Stereo RunEngine(HostedDelay& fx, const Scenario& s, const Stereo& input, bool doubles) {
+  Stereo out(input.Frames());
+  int start = 0;
+  auto segment = [&](int end) {
+    Stereo part(end - start);
+    std::copy(input.left.begin() + start, input.left.begin() + end, part.left.begin());
+    std::copy(input.right.begin() + start, input.right.begin() + end, part.right.begin());
+    const Stereo result = doubles ? fx.ProcessDouble(part, kBlockSizes) : fx.Process(part, kBlockSizes);
+    std::copy(result.left.begin(), result.left.end(), out.left.begin() + start);
+    std::copy(result.right.begin(), result.right.end(), out.right.begin() + start);
+    start = end;
+  };
+  for (const Change& c : s.changes) {
+    segment(c.at);
+    fx.Restore({c.value});
+  }
+  segment(input.Frames());
+  return out;
+}
+
+Stereo RunReference(ReferenceDelay& reference, const Scenario& s, const Stereo& input) {
+  // The engine flushes subnormal results to zero; so does its reference.
+  DenormalGuard sameMode;
+  Stereo out(input.Frames());
+  size_t next = 0;
+  for (int i = 0; i < input.Frames(); ++i) {
+    while (next < s.changes.size() && s.changes[next].at == i) {
+      reference.Set(s.changes[next].value.index, s.changes[next].value.value);
+      ++next;
+    }
+    reference.Step(input.left[i], input.right[i], out.left[i], out.right[i]);
+  }
+  return out;
+}
+
+int FirstDifference(const std::vector<double>& a, const std::vector<double>& b) {
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return static_cast<int>(i);
+  return -1;
+}
+
+TEST(ReferenceMatchTest, BothProcessingPathsMatchThePerSampleEvaluationBitForBit) {
+  const Stereo input = TestSignal();
+  for (const Scenario& s : Scenarios()) {
+    for (bool doubles : {true, false}) {
+      SCOPED_TRACE(testing::Message() << s.name << (doubles ? ", 64-bit" : ", 32-bit"));
+      HostedDelay fx;
+      Prepare(fx, s);
+      // The drift sequence is shared by the process: the reference starts where this instance
+      // will, which holds while no other instance processes.
+      ReferenceDelay reference(fx.Values(), 44100.0, [] { return 120.0; },
+                               DriftRandom::NumbersReserved());
+      const Stereo engine = RunEngine(fx, s, input, doubles);
+      Stereo expected = RunReference(reference, s, input);
+      if (!doubles) {
+        for (int i = 0; i < expected.Frames(); ++i) {
+          expected.left[i] = static_cast<float>(expected.left[i]);
+          expected.right[i] = static_cast<float>(expected.right[i]);
+        }
+      }
+      EXPECT_EQ(FirstDifference(engine.left, expected.left), -1);
+      EXPECT_EQ(FirstDifference(engine.right, expected.right), -1);
+    }
+  }
+}
+
+TEST(ReferenceMatchTest, TheHostIsAskedForItsTempoOncePerProcessingCall) {
+  const Scenario& hardSell = Scenarios()[3];  // a note value follows the tempo
+  HostedDelay fx;
+  Prepare(fx, hardSell);
+  fx.Host().ForgetCalls();
+  fx.Dispatch(effSetSampleRate, 0, 0, nullptr, 44100.f);
+  EXPECT_EQ(fx.Host().CountOf(audioMasterGetTime), 1);
+
+  fx.Host().ForgetCalls();
+  const std::vector<int> calls = {512, 512, 1, 200, 512};
+  int frames = 0;
+  for (int n : calls) frames += n;
+  ReferenceDelay reference(fx.Values(), 44100.0, [] { return 120.0; },
+                           DriftRandom::NumbersReserved());
+  const Stereo input = Noise(frames, 0.5, 3);
+  const Stereo engine = fx.ProcessDouble(input, calls);
+  EXPECT_EQ(fx.Host().CountOf(audioMasterGetTime), static_cast<int>(calls.size()));
+  // The per-sample form asks once per sample (and once more for the first), with the same result.
+  const Stereo expected = RunReference(reference, hardSell, input);
+  EXPECT_EQ(reference.TempoRequests(), 1 + 1 + frames);
+  EXPECT_EQ(FirstDifference(engine.left, expected.left), -1);
+  EXPECT_EQ(FirstDifference(engine.right, expected.right), -1);
+}
+
+TEST(ReferenceMatchTest, ATempoChangeTakesEffectAtTheNextProcessingCall) {
+  // A host that reports another tempo at every request: each block uses the tempo it was told at
+  // its start, for every one of its samples.
+  const Scenario& hardSell = Scenarios()[3];
+  HostedDelay fx;
+  Prepare(fx, hardSell);
+  const std::vector<double> tempos = {90.0, 150.0, 133.0, 0.0};
+  fx.Host().ForgetCalls();
+  fx.Host().changingTempos = tempos;
+  int block = 0;
+  ReferenceDelay reference(fx.Values(), 44100.0, [&] { return tempos[block]; },
+                           DriftRandom::NumbersReserved());
+  const Stereo input = Noise(4 * 512, 0.5, 8);
+  const Stereo engine = fx.ProcessDouble(input, {512});
+  DenormalGuard sameMode;
+  for (int i = 0; i < input.Frames(); ++i) {
+    block = i / 512;
+    double l = 0.0, r = 0.0;
+    reference.Step(input.left[i], input.right[i], l, r);
+    ASSERT_EQ(engine.left[i], l) << i;
+    ASSERT_EQ(engine.right[i], r) << i;
+  }
+}
+
+TEST(ReferenceMatchTest, HostAutomationOfTheFilterModeCrossfadesBetweenBlocks) {
+  // setParameter(13, 1.0) stores 3, the state-variable kind; the same kind again, in the middle
+  // of the crossfade, changes nothing; then back to "2 pole" (normalised 1/3).
+  HostedDelay fx;
+  Prepare(fx, Scenarios()[0]);
+  ReferenceDelay reference(fx.Values(), 44100.0, [] { return 120.0; },
+                           DriftRandom::NumbersReserved());
+  const Stereo input = TestSignal();
+  struct Automation { int at; float normalised; double kind; };
+  const Automation automation[] = {{5120, 1.0f, 3.0}, {5120 + 256, 1.0f, 3.0},
+                                   {20480, 1.0f / 3.0f, 1.0}};
+  Stereo engine(0), expected(input.Frames());
+  int start = 0;
+  DenormalGuard sameMode;
+  for (int step = 0; step <= 3; ++step) {
+    const int end = step < 3 ? automation[step].at : input.Frames();
+    Stereo part(end - start);
+    std::copy(input.left.begin() + start, input.left.begin() + end, part.left.begin());
+    std::copy(input.right.begin() + start, input.right.begin() + end, part.right.begin());
+    const Stereo out = fx.ProcessDouble(part);
+    engine.left.insert(engine.left.end(), out.left.begin(), out.left.end());
+    engine.right.insert(engine.right.end(), out.right.begin(), out.right.end());
+    for (int i = start; i < end; ++i)
+      reference.Step(input.left[i], input.right[i], expected.left[i], expected.right[i]);
+    if (step < 3) {
+      fx.Effect()->setParameter(fx.Effect(), kFilterMode, automation[step].normalised);
+      EXPECT_EQ(fx.ValueOf(kFilterMode), automation[step].kind);
+      reference.Set(kFilterMode, automation[step].kind);
+    }
+    start = end;
+  }
+  EXPECT_EQ(FirstDifference(engine.left, expected.left), -1);
+  EXPECT_EQ(FirstDifference(engine.right, expected.right), -1);
+}
+
+}  // namespace
+}  // namespace enginetest
