@@ -6,6 +6,10 @@ if(TAVRO_TESTS AND NOT TARGET gtest)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  # GoogleTest is not our code: its warnings (g++ 12 reports a false -Wrestrict in it) never fail our build.
+  foreach(target gtest gtest_main)
+    target_compile_options(${target} PRIVATE -w)
+  endforeach()
 endif()
 
 set(TAVRO_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
