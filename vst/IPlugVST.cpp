@@ -36,13 +36,18 @@ VstInt32 DecimalVersion(int32_t packed) noexcept {
 }
 
 struct VersionParts {
-  int64_t major, minor, patch;
+  int major, minor, patch;
 };
 
-// A host's vendor version is decimal, 2400 for 0.24.0.
-VersionParts SplitDecimalVersion(VstIntPtr version) noexcept {
-  const int64_t v = version;
-  return {v / 10000, (v % 10000) / 100, v % 100};
+// A host's vendor version is decimal, 2400 for 0.24.0; hosts give it as a 32-bit number.
+VersionParts SplitDecimalVersion(VstIntPtr answer) noexcept {
+  const auto version = static_cast<int32_t>(answer);
+  return {version / 10000, (version % 10000) / 100, version % 100};
+}
+
+// Packed like the plug-in's own version: major << 16 | minor << 8 | patch.
+int32_t PackVersion(const VersionParts& parts) noexcept {
+  return static_cast<int32_t>(int64_t{parts.major} * 65536 + int64_t{parts.minor} * 256 + parts.patch);
 }
 
 // The editor's area as the host reads it: top 0, left 0, bottom its height, right its width.
@@ -320,9 +325,8 @@ IHostKind IPlugVST::HostKind() {
   if (product[0] != '\0') version = SplitDecimalVersion(CallHost(audioMasterGetVendorVersion));
   const IHostKind kind = HostKindFromName(product);
   SetHostKind(kind);
-  SetHostVersion(static_cast<int32_t>(version.major * 65536 + version.minor * 256 + version.patch));
-  ITRACE("%s v%lld.%lld.%lld", product, static_cast<long long>(version.major),
-         static_cast<long long>(version.minor), static_cast<long long>(version.patch));
+  SetHostVersion(PackVersion(version));
+  ITRACE("v%d.%d.%d", version.major, version.minor, version.patch);
   return kind;
 }
 
