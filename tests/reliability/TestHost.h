@@ -1,0 +1,114 @@
+#pragma once
+// A well-behaved VST 2.4 host for the reliability tests, fuzz targets and the soak program: it
+// answers the host callback (version, time info, process level, product texts), records every call
+// the plug-in makes, and hosts effect instances through the module's entry point and the effect
+// record only. Safe to use from several threads at once, as real hosts call from several.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "vst/VstAbi.h"
+
+/// What the host answers to audioMasterGetTime.
+struct HostTransport {
+  bool answers = true;  ///< false: no time record at all
+  double samplePosition = 0.0;
+  double sampleRate = 44100.0;
+  double ppqPosition = 0.0;
+  double tempo = 120.0;
+  double barStart = 0.0;
+  double cycleStart = 0.0;
+  double cycleEnd = 0.0;
+  VstInt32 numerator = 4;
+  VstInt32 denominator = 4;
+  VstInt32 flags = kVstTransportPlaying | kVstPpqPosValid | kVstTempoValid | kVstBarsValid |
+                   kVstTimeSigValid;
+};
+
+class TestHost {
+public:
+  static constexpr int kOpcodeSlots = 64;  ///< host opcodes recorded one by one; later ones share the last
+
+  TestHost() = default;
+  TestHost(const TestHost&) = delete;
+  TestHost& operator=(const TestHost&) = delete;
+
+  /// What later audioMasterGetTime requests answer. Any thread.
+  void SetTransport(const HostTransport& transport);
+  /// What audioMasterGetCurrentProcessLevel answers (kVstProcessLevelRealtime at first).
+  void SetProcessLevel(VstInt32 level) { mProcessLevel = level; }
+  /// How many times the plug-in called the host with this opcode.
+  int CallCount(VstInt32 opcode) const;
+
+  /// The callback handed to the entry point. It finds the host through the effect record's resvd1
+  /// field, which belongs to the host, or, while an instance is being built, through the thread
+  /// that builds it.
+  static VstIntPtr VSTCALLBACK Callback(AEffect* effect, VstInt32 opcode, VstInt32 index,
+                                        VstIntPtr value, void* ptr, float opt);
+
+private:
+  friend class HostedEffect;
+  VstIntPtr Answer(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt);
+  const VstTimeInfo* TimeRecord();
+
+  mutable std::mutex mTransportLock;
+  HostTransport mTransport;
+  std::atomic<VstInt32> mProcessLevel{kVstProcessLevelRealtime};
+  std::array<std::atomic<int>, kOpcodeSlots> mCalls{};
+};
+
+/// Which state chunk a request is about; the values are effGetChunk's index.
+enum class ChunkKind : VstInt32 { Bank = 0, Program = 1 };
+
+/// One effect instance, made through the module's entry point and closed (effClose) when the
+/// object goes. Every call goes through the effect record.
+class HostedEffect {
+public:
+  /// Builds an instance for host; Valid() tells whether the entry point gave a record.
+  explicit HostedEffect(TestHost& host);
+  ~HostedEffect();
+  HostedEffect(const HostedEffect&) = delete;
+  HostedEffect& operator=(const HostedEffect&) = delete;
+
+  bool Valid() const { return mEffect != nullptr; }
+  AEffect* Record() const { return mEffect; }
+
+  VstIntPtr Dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
+                     float opt = 0.0f);
+  void SetParameter(VstInt32 index, float value) { mEffect->setParameter(mEffect, index, value); }
+  float GetParameter(VstInt32 index) { return mEffect->getParameter(mEffect, index); }
+
+  /// effOpen, then sample rate, block size and processing on, in the order hosts use.
+  void Start(double sampleRate, int blockSize);
+  /// Processing off, a new sample rate and block size, processing on again.
+  void Restart(double sampleRate, int blockSize);
+
+  /// The chunk effGetChunk hands out, copied; empty when the request is refused.
+  std::vector<uint8_t> GetChunk(ChunkKind kind);
+  /// effSetChunk with these bytes; its result (1 restored, 0 refused).
+  VstIntPtr SetChunk(ChunkKind kind, const std::vector<uint8_t>& bytes);
+
+  /// Texts the plug-in copies into host buffers of the adapter's own bounds.
+  std::string ParameterName(int index);
+  std::string ParameterDisplay(int index);
+  std::string ProgramName();
+  std::string ProgramNameIndexed(int index);
+
+private:
+  TestHost& mHost;
+  AEffect* mEffect = nullptr;
+};
+
+/// A program chunk with the name of the first slot that holds it.
+struct NamedProgram {
+  std::string name;
+  std::vector<uint8_t> chunk;
+};
+
+/// The distinct programs of the instance's bank, in slot order (for a fresh instance: its distinct
+/// factory presets). Visits every slot with effSetProgram and returns to slot 0.
+std::vector<NamedProgram> DistinctPrograms(HostedEffect& effect);
