@@ -4,6 +4,7 @@
 
 #include "AudioFile.h"
 #include "OutputFile.h"
+#include "WavCodec.h"
 
 namespace {
 
@@ -73,12 +74,15 @@ Status WriteAudioFile(const std::string& path, const AudioData& audio, SampleFor
     if (!file) return Failure{"cannot write " + path + ": " + sf_strerror(nullptr)};
     // Echoes can go past full scale: integer files clip them rather than wrap round.
     sf_command(file.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    // The samples go in already on the format's grid: libsndfile's clipping conversion rounds
+    // toward minus infinity, which would put every sample half a step low and differ from the
+    // Windows hosts' files. On the grid, its conversion is exact.
     const std::size_t channels = audio.channels.size();
     const std::size_t frames = audio.Frames();
     std::vector<double> interleaved(frames * channels);
     for (std::size_t frame = 0; frame < frames; ++frame) {
       for (std::size_t channel = 0; channel < channels; ++channel) {
-        interleaved[frame * channels + channel] = audio.channels[channel][frame];
+        interleaved[frame * channels + channel] = QuantisedSample(audio.channels[channel][frame], format);
       }
     }
     if (sf_writef_double(file.get(), interleaved.data(), static_cast<sf_count_t>(frames)) !=

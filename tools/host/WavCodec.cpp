@@ -100,26 +100,27 @@ void PutId(std::vector<std::uint8_t>& out, const char (&id)[5]) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(id[i]));
 }
 
-// Full scale maps to the largest code; values beyond it clip instead of wrapping round.
-std::int64_t QuantiseSample(double value, double largestCode) {
-  const double scaled = std::nearbyint(std::clamp(value, -1.0, 1.0) * largestCode);
-  return static_cast<std::int64_t>(scaled);
+// Codes are value x 2^(bits-1) rounded to the nearest, as they are read back; values beyond the
+// codes' range clip to its ends instead of wrapping round.
+std::int64_t QuantiseSample(double value, double fullScale) {
+  const double code = std::nearbyint(value * fullScale);
+  return static_cast<std::int64_t>(std::clamp(code, -fullScale, fullScale - 1.0));
 }
 
 void PutSample(std::vector<std::uint8_t>& out, double value, SampleFormat format) {
   switch (format) {
     case SampleFormat::Pcm16:
-      PutU16(out, static_cast<std::uint32_t>(QuantiseSample(value, 32767.0)));
+      PutU16(out, static_cast<std::uint32_t>(QuantiseSample(value, 32768.0)));
       return;
     case SampleFormat::Pcm24: {
-      const auto code = static_cast<std::uint32_t>(QuantiseSample(value, 8388607.0));
+      const auto code = static_cast<std::uint32_t>(QuantiseSample(value, 8388608.0));
       out.push_back(static_cast<std::uint8_t>(code));
       out.push_back(static_cast<std::uint8_t>(code >> 8));
       out.push_back(static_cast<std::uint8_t>(code >> 16));
       return;
     }
     case SampleFormat::Pcm32:
-      PutU32(out, static_cast<std::uint32_t>(QuantiseSample(value, 2147483647.0)));
+      PutU32(out, static_cast<std::uint32_t>(QuantiseSample(value, 2147483648.0)));
       return;
     case SampleFormat::Float32:
       PutU32(out, std::bit_cast<std::uint32_t>(static_cast<float>(value)));
@@ -177,6 +178,20 @@ Result<AudioData> DecodeWav(std::span<const std::uint8_t> bytes) {
     }
   }
   return audio;
+}
+
+double QuantisedSample(double value, SampleFormat format) {
+  switch (format) {
+    case SampleFormat::Pcm16:
+      return static_cast<double>(QuantiseSample(value, 32768.0)) / 32768.0;
+    case SampleFormat::Pcm24:
+      return static_cast<double>(QuantiseSample(value, 8388608.0)) / 8388608.0;
+    case SampleFormat::Pcm32:
+      return static_cast<double>(QuantiseSample(value, 2147483648.0)) / 2147483648.0;
+    case SampleFormat::Float32:
+      return static_cast<float>(value);
+  }
+  return value;
 }
 
 std::vector<std::uint8_t> EncodeWav(const AudioData& audio, SampleFormat format) {

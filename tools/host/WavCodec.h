@@ -16,6 +16,11 @@
 /// problem but not the file.
 Result<AudioData> DecodeWav(std::span<const std::uint8_t> bytes);
 
-/// Encodes audio as a WAV file. Integer formats scale full scale to the largest code and clip
-/// what lies beyond it; float keeps every value as it is.
+/// Encodes audio as a WAV file. Integer formats store round(value x 2^(bits-1)), clipped to the
+/// codes' range, so that decoding gives back every value on that grid; float keeps every value as
+/// it is.
 std::vector<std::uint8_t> EncodeWav(const AudioData& audio, SampleFormat format);
+
+/// The value that a file in `format` holds for `value`: on the integer grid as EncodeWav stores it,
+/// or as a 32-bit float. Every audio writer of the host stores exactly these values.
+double QuantisedSample(double value, SampleFormat format);
