@@ -36,6 +36,7 @@ BACKGROUND_BOTTOM = (18, 20, 24)
 PANEL_FILL = (35, 38, 45)
 PANEL_EDGE = (50, 54, 63)
 PANEL_HIGHLIGHT = (62, 67, 78)
+SOCKET = (27, 29, 35)
 ACCENT = (255, 164, 64)
 TITLE = ACCENT
 LABEL = (170, 176, 189)
@@ -324,6 +325,23 @@ def frame_size(strip):
     return (KNOB_SIZE, KNOB_SIZE) if strip <= 104 else (CAPTION_WIDTH, CAPTION_HEIGHT)
 
 
+def draw_sockets(image):
+    """A shallow well under every knob: it frames the knob, and still shows where a greyed-out
+    knob sits when that is drawn at a quarter of its opacity."""
+    s = SUPERSAMPLE
+    size = (KNOB_SIZE * s, KNOB_SIZE * s)
+    centre = (KNOB_CENTRE[0] * s, KNOB_CENTRE[1] * s)
+    radius = (RING_RADIUS + RING_WIDTH / 2 + 3) * s
+    well = Image.new("RGBA", size, (0, 0, 0, 0))
+    lip = disc_mask(size, (centre[0], centre[1] + 0.75 * s), radius)
+    well.paste(PANEL_HIGHLIGHT + (255,), (0, 0), lip)
+    well.paste(SOCKET + (255,), (0, 0), disc_mask(size, centre, radius))
+    well = reduce(well)
+    for x, y, strip, *_ in CONTROLS:
+        if strip <= 104:
+            image.alpha_composite(well, (x, y))
+
+
 def draw_labels(draw):
     """Prints every control's label; returns their ink boxes in control order."""
     face = font(True, 9)
@@ -394,6 +412,7 @@ def background():
     draw_mark(image)
     for left, top, right, bottom, _, _ in PANELS:
         draw_panel(image, left, top, right, bottom)
+    draw_sockets(image)
     draw = ImageDraw.Draw(image)
     title_face = font(True, 9)
     for left, top, right, bottom, title, subtitles in PANELS:
