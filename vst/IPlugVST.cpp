@@ -36,7 +36,7 @@ VstInt32 DecimalVersion(int32_t packed) noexcept {
 }
 
 struct VersionParts {
-  int major, minor, patch;
+  int majorPart, minorPart, patchPart;
 };
 
 // A host's vendor version is decimal, 2400 for 0.24.0; hosts give it as a 32-bit number.
@@ -47,7 +47,7 @@ VersionParts SplitDecimalVersion(VstIntPtr answer) noexcept {
 
 // Packed like the plug-in's own version: major << 16 | minor << 8 | patch.
 int32_t PackVersion(const VersionParts& parts) noexcept {
-  return static_cast<int32_t>(int64_t{parts.major} * 65536 + int64_t{parts.minor} * 256 + parts.patch);
+  return static_cast<int32_t>(int64_t{parts.majorPart} * 65536 + int64_t{parts.minorPart} * 256 + parts.patchPart);
 }
 
 // The editor's area as the host reads it: top 0, left 0, bottom its height, right its width.
@@ -164,10 +164,11 @@ int IPlugVST::ConnectedOutputCount() const noexcept {
 
 // The host hands one array to each connected channel, in order; a missing one means nothing can
 // be processed.
-bool IPlugVST::HostArraysPresent(void* const* inputs, void* const* outputs) const noexcept {
-  const auto present = [](void* const* arrays, int count) {
+template <typename Sample>
+bool IPlugVST::HostArraysPresent(Sample* const* inputs, Sample* const* outputs) const noexcept {
+  const auto present = [](Sample* const* arrays, int count) {
     if (count == 0) return true;
-    return arrays && std::all_of(arrays, arrays + count, [](void* array) { return array != nullptr; });
+    return arrays && std::all_of(arrays, arrays + count, [](const Sample* array) { return array != nullptr; });
   };
   return present(inputs, ConnectedInputCount()) && present(outputs, ConnectedOutputCount());
 }
@@ -175,8 +176,7 @@ bool IPlugVST::HostArraysPresent(void* const* inputs, void* const* outputs) cons
 void IPlugVST::ProcessHostFloats(float** inputs, float** outputs, int frames, HostOutputMode mode) {
   if (DoesMidi()) CallHost(audioMasterWantMidi);
   if (frames <= 0 || BlockSize() <= 0) return;
-  if (!HostArraysPresent(reinterpret_cast<void* const*>(inputs), reinterpret_cast<void* const*>(outputs)))
-    return;
+  if (!HostArraysPresent(inputs, outputs)) return;
   const int connectedInputs = ConnectedInputCount();
   const int connectedOutputs = ConnectedOutputCount();
   for (int done = 0; done < frames;) {
@@ -198,8 +198,7 @@ void IPlugVST::ProcessHostFloats(float** inputs, float** outputs, int frames, Ho
 void IPlugVST::ProcessHostDoubles(double** inputs, double** outputs, int frames) {
   if (DoesMidi()) CallHost(audioMasterWantMidi);
   if (frames <= 0 || BlockSize() <= 0) return;
-  if (!HostArraysPresent(reinterpret_cast<void* const*>(inputs), reinterpret_cast<void* const*>(outputs)))
-    return;
+  if (!HostArraysPresent(inputs, outputs)) return;
   const int connectedInputs = ConnectedInputCount();
   const int connectedOutputs = ConnectedOutputCount();
   // Connected channels use the host's arrays directly; the disconnected ones still use their
@@ -326,7 +325,7 @@ IHostKind IPlugVST::HostKind() {
   const IHostKind kind = HostKindFromName(product);
   SetHostKind(kind);
   SetHostVersion(PackVersion(version));
-  ITRACE("v%d.%d.%d", version.major, version.minor, version.patch);
+  ITRACE("v%d.%d.%d", version.majorPart, version.minorPart, version.patchPart);
   return kind;
 }
 

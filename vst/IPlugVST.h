@@ -77,7 +77,8 @@ private:
   // longer than it, so the channel buffers are never overrun and no audio is dropped.
   void ProcessHostFloats(float** inputs, float** outputs, int frames, HostOutputMode mode);
   void ProcessHostDoubles(double** inputs, double** outputs, int frames);
-  bool HostArraysPresent(void* const* inputs, void* const* outputs) const noexcept;
+  template <typename Sample>
+  bool HostArraysPresent(Sample* const* inputs, Sample* const* outputs) const noexcept;
   int ConnectedInputCount() const noexcept;
   int ConnectedOutputCount() const noexcept;
 
