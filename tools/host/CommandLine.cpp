@@ -196,7 +196,8 @@ render options (render, tour):
   --rate HZ                      sample rate of the phrase (44100); a file's own rate must agree
   --block FRAMES                 frames per process call (512)
   --tempo BPM                    host tempo (120), in 4/4
-  --tail SECONDS                 silence after the input, for the echoes to ring out (render 0, tour 6)
+  --tail SECONDS                 silence after the input, for the echoes to ring out (render 0; tour
+                                 up to 30, stopping once the echoes are gone)
   --double                       process 64-bit audio instead of 32-bit
   --bits 16|24|32|float          output sample format (render: the input's, tour: float)
   --progress | --quiet           show or hide the progress line (shown on a terminal for long renders)

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The main job: sets the machine up, builds the plug-in for Linux and both Windows targets, prints
+# each build's effect record, and renders the host's own phrase through every factory program with
+# the Linux plug-in and with the 32-bit Windows DLL under Wine. Each render gets a spectrogram, and
+# each plug-in a table of peak, RMS and echo tail per program.
+#
+# Usage: tools/main-job.sh [OUTPUT_FOLDER]          (default: out/main-job)
+#
+# Environment:
+#   TAVRO_JOBS      parallel build jobs (default: the core count)
+#   TAVRO_SKIP_SETUP=1  do not run tools/setup.sh (the machine is known to be ready)
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$here"
+output=$(realpath -m "${1:-out/main-job}")
+jobs=${TAVRO_JOBS:-$(nproc 2>/dev/null || echo 2)}
+readonly presets=(linux win32 win64)
+
+say() { printf '\n== %s\n' "$*"; }
+
+[ "${TAVRO_SKIP_SETUP:-0}" = 1 ] || bash tools/setup.sh
+
+for preset in "${presets[@]}"; do
+  say "building $preset"
+  cmake --preset "$preset" > "build-$preset-configure.log" 2>&1 || { cat "build-$preset-configure.log"; exit 1; }
+  rm -f "build-$preset-configure.log"
+  cmake --build --preset "$preset" -j "$jobs" --target TavroDelay tavro-host
+done
+
+# Each Windows tree runs its programs in a Wine prefix of its own, made once.
+wine_in() {  # build tree, command...
+  local tree=$1
+  shift
+  WINEPREFIX="$here/$tree/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" "$@"
+}
+prepare_wine() {
+  wine_in "$1" cmake -DPREFIX="$here/$1/wineprefix" -P cmake/WinePrefix.cmake
+}
+
+# The host of one target with the plug-in built beside it: run_host PRESET COMMAND [ARGUMENTS...]
+run_host() {
+  local preset=$1 command=$2
+  shift 2
+  case "$preset" in
+    linux) "build/linux/tools/host/tavro-host" "$command" build/linux/TavroDelay.so "$@" ;;
+    *) wine_in "build/$preset" wine "build/$preset/tools/host/tavro-host.exe" "$command" "build/$preset/TavroDelay.dll" "$@" ;;
+  esac
+}
+
+for preset in win32 win64; do prepare_wine "build/$preset"; done
+
+for preset in "${presets[@]}"; do
+  say "the $preset plug-in as a host sees it"
+  run_host "$preset" info | sed '/^parameters/,$d'
+done
+
+spectrograms() {  # folder of renders
+  local render
+  for render in "$1"/*.wav; do
+    sox "$render" -n spectrogram -x 1200 -y 513 -z 100 -t "$(basename "$render" .wav)" -o "${render%.wav}.png"
+  done
+}
+
+rm -rf "$output"
+for preset in linux win32; do
+  say "every factory program through the $preset plug-in"
+  run_host "$preset" tour "$output/$preset"
+  spectrograms "$output/$preset"
+done
+
+say "renders and their spectrograms are in $output/linux and $output/win32"

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Every test: sets the machine up, builds Linux and both Windows targets with warnings as errors,
+# runs each tree's tests (the Windows ones under Wine, each tree in its own Wine prefix, and the
+# Linux renders compared with the Windows ones), then the reliability checks: fuzzing, the whole
+# native suite under AddressSanitizer with UndefinedBehaviorSanitizer and under ThreadSanitizer,
+# and the soak, all bounded in time (tools/reliability.sh --long runs them for longer).
+#
+# Usage: tools/test-all.sh
+#
+# Environment:
+#   TAVRO_JOBS          parallel build and test jobs (default: the core count)
+#   TAVRO_SKIP_SETUP=1  do not run tools/setup.sh (the machine is known to be ready)
+#   TAVRO_WERROR        warnings as errors (default ON)
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$here"
+jobs=${TAVRO_JOBS:-$(nproc 2>/dev/null || echo 2)}
+export TAVRO_WERROR=${TAVRO_WERROR:-ON}
+export TAVRO_JOBS=$jobs
+
+timings=()
+step() {  # name, command...
+  local name=$1 started=$SECONDS
+  shift
+  printf '\n== %s\n' "$name"
+  "$@"
+  timings+=("$(printf '%-28s %5ss' "$name" $(( SECONDS - started )))")
+}
+
+configure_and_build() {  # preset, extra configure arguments...
+  local preset=$1
+  shift
+  cmake --preset "$preset" "$@" > "build-$preset-configure.log" 2>&1 || { cat "build-$preset-configure.log"; return 1; }
+  rm -f "build-$preset-configure.log"
+  cmake --build --preset "$preset" -j "$jobs"
+}
+
+run_tests() {  # preset
+  ctest --preset "$1" -j "$jobs" --timeout 900
+}
+
+[ "${TAVRO_SKIP_SETUP:-0}" = 1 ] || step "set-up" bash tools/setup.sh
+
+# The Windows trees come first: the Linux tests compare their renders with the Windows ones.
+step "build win32" configure_and_build win32
+step "build win64" configure_and_build win64
+step "build linux" configure_and_build linux "-DTAVRO_WINDOWS_TREES=$here/build/win32;$here/build/win64"
+step "test linux" run_tests linux
+step "test win32 (Wine)" run_tests win32
+step "test win64 (Wine)" run_tests win64
+step "reliability" bash tools/reliability.sh
+
+printf '\nall tests passed; time per step:\n'
+printf '  %s\n' "${timings[@]}"
