@@ -58,7 +58,7 @@ done
 spectrograms() {  # folder of renders
   local render
   for render in "$1"/*.wav; do
-    sox "$render" -n spectrogram -x 1200 -y 513 -z 100 -t "$(basename "$render" .wav)" -o "${render%.wav}.png"
+    sox -V1 "$render" -n spectrogram -x 1200 -y 513 -z 100 -t "$(basename "$render" .wav)" -o "${render%.wav}.png"
   done
 }
 
