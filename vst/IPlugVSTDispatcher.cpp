@@ -275,8 +275,12 @@ VstIntPtr IPlugVST::SetChunk(VstInt32 index, VstIntPtr size, const void* data) {
   const int bytes = size < 0 ? 0 : static_cast<int>(size);
   const bool bank = index == 0;
   IChunkBuffer& chunk = bank ? mBankChunk : mProgramChunk;
+  // A host may hand back the very bytes its last effGetChunk received. They are already in place
+  // and a resize keeps them, while copying them onto themselves (or from a block the resize moved)
+  // would be undefined.
+  const bool alreadyInPlace = data == chunk.Data();
   if (!chunk.Resize(bytes)) return 0;
-  if (bytes > 0) std::memcpy(chunk.Data(), data, bytes);
+  if (bytes > 0 && !alreadyInPlace) std::memcpy(chunk.Data(), data, bytes);
   int position = 0;
   const int32_t version = ReadChunkHeader(chunk, &position);
   if (bank && version >= kChunkVersion) {

@@ -280,6 +280,25 @@ TEST_F(DispatcherTest, SetChunkWithoutDataOrWithAnImpossibleSizeChangesNothing) 
   EXPECT_EQ(plug->Parameter(kDelayTime)->Value(), 0.2);
 }
 
+// A host may hand the bytes of effGetChunk straight back, through the very address it was given.
+TEST_F(DispatcherTest, ChunksHandedBackInPlaceAreRestored) {
+  for (VstInt32 index : {1, 0}) {
+    SCOPED_TRACE(index);
+    effect->setParameter(effect, kWetVolume, 1.0f);
+    void* data = nullptr;
+    const VstIntPtr size = Dispatch(effGetChunk, index, 0, &data);
+    ASSERT_GT(size, 0);
+    effect->setParameter(effect, kWetVolume, 0.0f);
+    EXPECT_EQ(Dispatch(effSetChunk, index, size, data), 1);
+    EXPECT_EQ(plug->Parameter(kWetVolume)->Value(), 2.0);
+  }
+  // Cut short: the bank buffer gives up most of its block, and the reader fails on what is left.
+  void* data = nullptr;
+  ASSERT_GT(Dispatch(effGetChunk, 0, 0, &data), 1000);
+  EXPECT_EQ(Dispatch(effSetChunk, 0, 1000, data), 0);
+  EXPECT_EQ(plug->Parameter(kWetVolume)->Value(), 2.0) << "the current program is loaded again";
+}
+
 // Reads one bank record at position: name, flag and (for an initialised slot) 22 values.
 struct BankRecord {
   std::string name;
