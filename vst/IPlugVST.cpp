@@ -39,9 +39,11 @@ struct VersionParts {
   int majorPart, minorPart, patchPart;
 };
 
-// A host's vendor version is decimal, 2400 for 0.24.0; hosts give it as a 32-bit number.
+// A host's vendor version is decimal, 2400 for 0.24.0; hosts give it as a 32-bit number. A
+// negative answer is no version at all.
 VersionParts SplitDecimalVersion(VstIntPtr answer) noexcept {
   const auto version = static_cast<int32_t>(answer);
+  if (version < 0) return {0, 0, 0};
   return {version / 10000, (version % 10000) / 100, version % 100};
 }
 

@@ -1,6 +1,8 @@
 // Host identification: the product text classified once, the vendor version repacked, and the
 // one-time preparation at effOpen.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -58,7 +60,12 @@ TEST_F(HostIdentificationTest, VersionsArePackedFromTheirDecimalParts) {
     VstIntPtr decimal;
     int32_t packed;
   };
-  const Case cases[] = {{2400, 0x001800}, {10203, 0x010203}, {0, 0}, {999999, (99 << 16) | (99 << 8) | 99}};
+  std::vector<Case> cases = {{2400, 0x001800}, {10203, 0x010203}, {0, 0},
+                             {999999, (99 << 16) | (99 << 8) | 99}, {-1, 0}, {INT32_MIN, 0}};
+  // Hosts answer with a 32-bit number; whatever a 64-bit result carries above it is not part of it.
+  if constexpr (sizeof(VstIntPtr) == 8) {
+    cases.push_back({static_cast<VstIntPtr>((int64_t{1} << 32) + 2400), 0x001800});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.decimal);
     bool gone = false;
