@@ -216,6 +216,21 @@ TEST(IParameter, FormatNeverWritesPastItsField) {
   }
 }
 
+// The whole part of a value beyond the int range cannot be converted; it is shown as the nearest end.
+TEST(IParameter, WholeNumbersBeyondTheIntRangeShowItsEnds) {
+  const struct {
+    double value;
+    const char* shown;
+  } cases[] = {{3e9, "2147483647"}, {-1e300, "-2147483648"}, {kInf, "2147483647"}, {kNaN, "0"},
+               {2147483647.9, "2147483647"}};
+  IParameter p;
+  p.Define("p", "", 0, -1e308, 1e308, 1, 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(Format(p, c.value, false, true), c.shown);
+  }
+}
+
 TEST(IParameter, UnitLabelIsEmptyWhileADisplayTextApplies) {
   IParameter frequency;
   frequency.Define("LFO frequency", "hz", 2, 0.1, 10, 0.01, 1);
