@@ -44,11 +44,13 @@ TEST(AllocationTest, TheProcessingCallbacksAllocateNothing) {
   }
 }
 
+std::vector<int>* volatile gMade = nullptr;
+
 TEST(AllocationTest, TheCounterSeesAllocations) {
   ArmAllocationCounter();
-  std::vector<int>* made = new std::vector<int>(100);
+  gMade = new std::vector<int>(100);
   const long counted = DisarmAllocationCounter();
-  delete made;
+  delete gMade;
   EXPECT_GE(counted, 2);
 }
 
