@@ -1,6 +1,7 @@
 #include "effect/TavroDelay.h"
 
 #include <cmath>
+#include <limits>
 
 #include "core/IPluginLock.h"
 #include "effect/DelayMath.h"
@@ -24,9 +25,12 @@ double UsableTempo(double hostTempo) {
   return std::isfinite(hostTempo) && hostTempo >= 1.0 ? hostTempo : TavroDelay::kFallbackTempo;
 }
 
-/// A NaN or infinite input sample counts as silence: once inside the feedback loop it would never
-/// leave the filters or the ducking envelope again.
-double FiniteOrSilence(double sample) { return std::isfinite(sample) ? sample : 0.0; }
+/// A sample that is NaN, infinite or beyond the range of 32-bit floats counts as silence: no host
+/// sends such audio, and once inside the feedback loop or the ducking envelope (where the sum of two
+/// huge samples overflows) it would never leave them again.
+double SampleOrSilence(double sample) {
+  return std::fabs(sample) <= std::numeric_limits<float>::max() ? sample : 0.0;
+}
 
 }  // namespace
 
@@ -78,8 +82,8 @@ void TavroDelay::ProcessBlock(double** inputs, double** outputs, int frames) {
   mTempo = UsableTempo(HostTempo());
   mDriftRandom.Reserve(frames);
   for (int i = 0; i < frames; ++i) {
-    const double inputLeft = FiniteOrSilence(inputs[0][i]);
-    const double inputRight = FiniteOrSilence(inputs[1][i]);
+    const double inputLeft = SampleOrSilence(inputs[0][i]);
+    const double inputRight = SampleOrSilence(inputs[1][i]);
     if (!mDelaysInitialised) {
       SnapDelaysToTargets();
       mDelaysInitialised = true;
@@ -109,7 +113,7 @@ void TavroDelay::PassDrySignal(double** inputs, double** outputs, int frames) co
   const double dry = Value(kDryVolume);
   for (int channel = 0; channel < 2; ++channel) {
     for (int i = 0; i < frames; ++i)
-      outputs[channel][i] = FiniteOrSilence(inputs[channel][i]) * dry;
+      outputs[channel][i] = SampleOrSilence(inputs[channel][i]) * dry;
   }
 }
 
@@ -178,8 +182,11 @@ void TavroDelay::AdvanceDrift() {
 
 void TavroDelay::ReadLines(double& wetLeft, double& wetRight) const {
   const double writePosition = static_cast<double>(mWritePosition);
-  wetLeft = mLeftLine.Read(writePosition - mLeftDelay);
-  wetRight = mRightLine.Read(writePosition - mRightDelay);
+  // A feedback loop that keeps growing (a feedback of 1 with a high-pass whose gain exceeds 1 at
+  // some frequency) stores values that read back beyond the 32-bit range, as infinite or NaN. They
+  // read as silence, so nothing non-finite reaches the filters, which would keep it for good.
+  wetLeft = SampleOrSilence(mLeftLine.Read(writePosition - mLeftDelay));
+  wetRight = SampleOrSilence(mRightLine.Read(writePosition - mRightDelay));
 }
 
 void TavroDelay::RotateCircular(double& wetLeft, double& wetRight) const {

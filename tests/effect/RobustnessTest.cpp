@@ -3,6 +3,7 @@
 // processing on several threads at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <thread>
@@ -75,9 +76,10 @@ TEST(RobustnessTest, TheLimitsOfTheSampleRateAreUsable) {
 }
 
 TEST(RobustnessTest, SamplesThatAreNotNumbersCountAsSilence) {
-  // The same signal with NaN and infinite samples in it, and with zeros in their place, give the
-  // same output: nothing non-finite reaches the lines, the filters or the ducking envelope, which
-  // otherwise would never recover. Drift is off so that two instances compute alike.
+  // The same signal with NaN, infinite and huge samples in it, and with zeros in their place, give
+  // the same output: nothing non-finite reaches the lines, the filters or the ducking envelope,
+  // which otherwise would never recover (two samples of 1e308 overflow the envelope's level).
+  // Drift is off so that two instances compute alike.
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
   Stereo clean = Noise(30000, 0.5, 4);
@@ -86,6 +88,10 @@ TEST(RobustnessTest, SamplesThatAreNotNumbersCountAsSilence) {
     clean.left[i] = clean.right[i] = 0.0;
     dirty.left[i] = (i % 2) ? nan : inf;
     dirty.right[i] = (i % 2) ? -inf : nan;
+  }
+  for (int i : {15000, 15001, 20000}) {
+    clean.left[i] = clean.right[i] = 0.0;
+    dirty.left[i] = dirty.right[i] = (i % 2) ? 1e308 : -1e39;
   }
   for (bool doubles : {true, false}) {
     SCOPED_TRACE(doubles ? "64-bit" : "32-bit");
@@ -101,6 +107,30 @@ TEST(RobustnessTest, SamplesThatAreNotNumbersCountAsSilence) {
       ASSERT_EQ(fromDirty.right[i], fromClean.right[i]) << i;
     }
   }
+}
+
+TEST(RobustnessTest, ARunawayFeedbackLoopStaysFiniteAndDiesAwayOnceTheFeedbackFalls) {
+  // A feedback of 1 through the four-pole high-pass, whose gain exceeds 1 near its cutoff, grows
+  // without bound until the lines hold values beyond the 32-bit range. Those read as silence: the
+  // loop stays finite, and lowering the feedback brings it back to silence.
+  HostedDelay fx;
+  fx.Restore({{kFilterMode, kFilterFourPole}, {kLowPassCutoff, 1.0}, {kHighPassCutoff, 0.5},
+              {kFeedbackAmount, 1.0}, {kDelayTime, 0.001}, {kDriveAmount, 0.0}});
+  fx.Idle(1000);  // the filter crossfade
+  Stereo out = fx.ProcessDouble(Noise(44100, 0.5, 20));
+  double peak = 0.0;
+  for (int second = 0; second < 3; ++second) {
+    for (int i = 0; i < out.Frames(); ++i) {
+      ASSERT_TRUE(std::isfinite(out.left[i]) && std::isfinite(out.right[i])) << second << " " << i;
+      peak = std::max(peak, std::fabs(out.left[i]));
+    }
+    out = fx.ProcessDouble(Stereo(44100));
+  }
+  EXPECT_GT(peak, 1e30);  // it did run away
+  fx.Restore({{kFeedbackAmount, 0.5}});
+  fx.Idle(44100);
+  out = fx.ProcessDouble(Stereo(4410));
+  for (int i = 0; i < out.Frames(); ++i) ASSERT_LT(std::fabs(out.left[i]), 1e-9) << i;
 }
 
 TEST(RobustnessTest, ProcessingRestoresTheCallersFloatingPointMode) {
