@@ -9,8 +9,14 @@
 // The engine's formulas, each written once in the exact arithmetic form that fixes its rounding.
 // The build never uses fast-math, so the compiler keeps every form as written.
 
-/// π, computed once at start-up as 2·acos(0).
-inline const double kPi = 2.0 * std::acos(0.0);
+/// π, computed once as 2·acos(0) on first use. Tables built while the module loads read it (the
+/// "Panning" range), and a computed inline variable is not reliably initialised before them: a clang
+/// build ran its initialiser later and gave those tables a π of 0. A function-local constant is
+/// ready whenever it is first asked for.
+inline double Pi() noexcept {
+  static const double pi = 2.0 * std::acos(0.0);
+  return pi;
+}
 
 /// One-pole glide used by every smoother in the engine; the operand order is deliberate.
 inline double Glide(double value, double target, double ratePerSecond, double dt) {
@@ -52,7 +58,7 @@ inline double ModulateExponent(double seconds, double swing, double depth) {
 }
 
 /// The LFO's sine at phase (cycles, 0..1).
-inline double LfoSwing(double phase) { return std::sin((phase + phase) * kPi); }
+inline double LfoSwing(double phase) { return std::sin((phase + phase) * Pi()); }
 
 /// The left channel's delay in samples: the stereo offset raises the exponent by half of itself.
 inline double LeftDelaySamples(double seconds, double stereoOffset, double sampleRate) {

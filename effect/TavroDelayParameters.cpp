@@ -26,7 +26,7 @@ const ParamDecl kParams[] = {
   {"Feedback amount",       IParameterKind::Continuous, 0.5,   -1.0,      1.0,      0.01, 1.0, ""},
   {"Stereo offset",         IParameterKind::Continuous, 0.0,   -0.5,      0.5,      0.01, 1.0, ""},
   {"Pan mode",              IParameterKind::Enumerated, 0.0,   0.0,       2.0,      1.0,  1.0, ""},
-  {"Panning",               IParameterKind::Continuous, 0.0,   -kPi / 2,  kPi / 2,  0.01, 1.0, ""},
+  {"Panning",               IParameterKind::Continuous, 0.0,   -Pi() / 2, Pi() / 2, 0.01, 1.0, ""},
   {"Ducking amount",        IParameterKind::Continuous, 0.0,   0.0,       10.0,     0.01, 1.0, ""},
   {"Ducking attack",        IParameterKind::Continuous, 10.0,  0.1,       100.0,    0.01, 2.0, ""},
   {"Ducking release",       IParameterKind::Continuous, 10.0,  0.1,       100.0,    0.01, 2.0, ""},

@@ -55,9 +55,17 @@ configure_and_build() {  # preset, build tree, targets...
 
 run_fuzz() {
   local tree=${prefix}fuzz
-  local targets=(TavroDelay fuzz_seed_writer)
+  local targets=(TavroDelay fuzz_seed_writer fuzz_regressions)
   for t in "${fuzz_targets[@]}"; do targets+=("fuzz_$t"); done
   configure_and_build fuzz "$tree" "${targets[@]}"
+
+  # The saved reproducers and the seeds first, in this build: some faults show only in it.
+  if ! "$tree/tests/fuzz/fuzz_regressions" > "$tree/fuzz-regressions.log" 2>&1; then
+    grep -v '^replaying' "$tree/fuzz-regressions.log" | tail -40
+    note "fuzz regressions: FAILED in the fuzz build (log: $tree/fuzz-regressions.log)"
+    return 1
+  fi
+  note "fuzz regressions: every saved reproducer and seed keeps every rule in the fuzz build"
 
   local corpus=$tree/fuzz-corpus
   rm -rf "$corpus/seeds"
