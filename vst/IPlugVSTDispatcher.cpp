@@ -48,6 +48,25 @@ constexpr double kMaxSampleRate = 768000.0;
 // The longest number text read from the host; the rest of a longer text is ignored.
 constexpr std::size_t kNumberTextBytes = 64;
 
+// The most that is read of a text the host hands in: the longest field such a text can fill, a
+// preset name (255 bytes and the zero). A careless host's text need not end within any length the
+// plug-in could know, so it is copied, cut to this, before anything reads it.
+constexpr std::size_t kHostTextBytes = 256;
+
+// A host's text, read no further than kHostTextBytes - 1 bytes. Null stays null: some requests
+// answer differently without a text.
+class BoundedHostText {
+public:
+  explicit BoundedHostText(const void* text) noexcept : mGiven(text != nullptr) {
+    if (mGiven) CopyText(mText, static_cast<const char*>(text));
+  }
+  const char* Text() const noexcept { return mGiven ? mText : nullptr; }
+
+private:
+  char mText[kHostTextBytes];
+  bool mGiven;
+};
+
 // A pointer-sized value as an index, or -1 when it does not fit one.
 int IndexFrom(VstIntPtr value) noexcept {
   return value >= 0 && value <= INT32_MAX ? static_cast<int>(value) : -1;
@@ -90,7 +109,7 @@ VstIntPtr IPlugVST::VSTDispatcher(AEffect* effect, VstInt32 opcode, VstInt32 ind
     delete plug;
     return 0;
   }
-  if (opcode == effCanDo && ptr) ITRACE("VSTCanDo(%s)", static_cast<const char*>(ptr));
+  if (opcode == effCanDo && ptr) ITRACE("VSTCanDo(%s)", BoundedHostText(ptr).Text());
   try {
     return plug->Dispatch(opcode, index, value, ptr, opt);
   } catch (...) {
@@ -105,7 +124,7 @@ VstIntPtr IPlugVST::Dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, v
     case effOpen: return Open();
     case effSetProgram: return SetProgram(value);
     case effGetProgram: return CurrentPresetIndex();
-    case effSetProgramName: return SetProgramName(text);
+    case effSetProgramName: return SetProgramName(BoundedHostText(ptr).Text());
     case effGetProgramName: return CopyProgramName(text);
     case effGetParamLabel: return CopyParameterLabel(index, text);
     case effGetParamDisplay: return CopyParameterDisplay(index, text);
@@ -119,7 +138,7 @@ VstIntPtr IPlugVST::Dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, v
     case effSetChunk: return SetChunk(index, value, ptr);
     case effProcessEvents: return ProcessEvents(static_cast<const VstEvents*>(ptr));
     case effCanBeAutomated: return 1;
-    case effString2Parameter: return String2Parameter(index, text);
+    case effString2Parameter: return String2Parameter(index, BoundedHostText(ptr).Text());
     case effGetProgramNameIndexed: return CopyProgramNameIndexed(index, text);
     case effGetInputProperties:
       return PinProperties(index, InputCount(), "Input %d", static_cast<VstPinProperties*>(ptr));
@@ -134,7 +153,7 @@ VstIntPtr IPlugVST::Dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, v
     case effGetProductString: return CopyIdentityText(ProductName(), text);
     case effGetVendorVersion: return mEffect.version;
     case effVendorSpecific: return VendorSpecific(index, value, ptr, opt);
-    case effCanDo: return CanDo(text);
+    case effCanDo: return CanDo(BoundedHostText(ptr).Text());
     case effGetTailSize: return TailSize();
     case effGetVstVersion: return kVstVersion;
     case effGetMidiKeyName: return MidiKeyNameFor(static_cast<MidiKeyName*>(ptr));

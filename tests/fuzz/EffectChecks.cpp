@@ -6,6 +6,21 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TAVRO_FUZZ_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAVRO_FUZZ_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+#if defined(TAVRO_FUZZ_ADDRESS_SANITIZER)
+// Every program that checks these rules reports a host text handed to a C string function without
+// its terminator, even where the comparison happens to stop early: the plug-in must read a host's
+// text only within the bounds it gives itself. ASAN_OPTIONS adds to this.
+extern "C" const char* __asan_default_options() { return "strict_string_checks=1"; }
+#endif
+
 void FuzzRequire(bool holds, const char* rule) {
   if (holds) return;
   std::fprintf(stderr, "broken rule: %s\n", rule);
