@@ -19,13 +19,15 @@ jobs=${TAVRO_JOBS:-$(nproc 2>/dev/null || echo 2)}
 export TAVRO_WERROR=${TAVRO_WERROR:-ON}
 export TAVRO_JOBS=$jobs
 
+# Every step runs even when an earlier one failed, so that one run shows every failure.
 timings=()
+failed=()
 step() {  # name, command...
-  local name=$1 started=$SECONDS
+  local name=$1 started=$SECONDS outcome=passed
   shift
   printf '\n== %s\n' "$name"
-  "$@"
-  timings+=("$(printf '%-28s %5ss' "$name" $(( SECONDS - started )))")
+  "$@" || { outcome=FAILED; failed+=("$name"); }
+  timings+=("$(printf '%-28s %-7s %5ss' "$name" "$outcome" $(( SECONDS - started )))")
 }
 
 configure_and_build() {  # preset, extra configure arguments...
@@ -40,7 +42,10 @@ run_tests() {  # preset
   ctest --preset "$1" -j "$jobs" --timeout 900
 }
 
-[ "${TAVRO_SKIP_SETUP:-0}" = 1 ] || step "set-up" bash tools/setup.sh
+if [ "${TAVRO_SKIP_SETUP:-0}" != 1 ]; then
+  step "set-up" bash tools/setup.sh
+  [ ${#failed[@]} -eq 0 ] || { echo "test-all: the set-up failed; nothing can be built" >&2; exit 1; }
+fi
 
 # The Windows trees come first: the Linux tests compare their renders with the Windows ones.
 step "build win32" configure_and_build win32
@@ -51,5 +56,10 @@ step "test win32 (Wine)" run_tests win32
 step "test win64 (Wine)" run_tests win64
 step "reliability" bash tools/reliability.sh
 
-printf '\nall tests passed; time per step:\n'
+printf '\ntime per step:\n'
 printf '  %s\n' "${timings[@]}"
+if [ ${#failed[@]} -gt 0 ]; then
+  printf '\nfailed: %s\n' "${failed[*]}"
+  exit 1
+fi
+echo "all tests passed"
