@@ -28,7 +28,12 @@ struct ParamRow {
   const char* label;
 };
 
-inline const double kPi = 2.0 * std::acos(0.0);
+// A function-local constant: the table below is built while the program loads, and an inline
+// variable computed at run time is not reliably ready before it (clang ran it later).
+inline double Pi() {
+  static const double pi = 2.0 * std::acos(0.0);
+  return pi;
+}
 
 inline const ParamRow kParams[] = {
     {"Delay time", IParameterKind::Unset, 0.2, 0.001, 2, 0.01, 2, ""},
@@ -40,7 +45,7 @@ inline const ParamRow kParams[] = {
     {"Feedback amount", IParameterKind::Unset, 0.5, -1, 1, 0.01, 1, ""},
     {"Stereo offset", IParameterKind::Unset, 0, -0.5, 0.5, 0.01, 1, ""},
     {"Pan mode", IParameterKind::Enumerated, 0, 0, 2, 1, 1, ""},
-    {"Panning", IParameterKind::Unset, 0, -kPi / 2, kPi / 2, 0.01, 1, ""},
+    {"Panning", IParameterKind::Unset, 0, -Pi() / 2, Pi() / 2, 0.01, 1, ""},
     {"Ducking amount", IParameterKind::Unset, 0, 0, 10, 0.01, 1, ""},
     {"Ducking attack", IParameterKind::Unset, 10, 0.1, 100, 0.01, 2, ""},
     {"Ducking release", IParameterKind::Unset, 10, 0.1, 100, 0.01, 2, ""},
