@@ -41,6 +41,9 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 summary=()
 note() { summary+=("$1"); echo "== $1"; }
 
+# The parts run as `part || status=1`, and inside such a list bash ignores `set -e`: every step
+# below passes its failure on itself, with `|| return 1`.
+
 configure_and_build() {  # preset, build tree, targets...
   local preset=$1 tree=$2
   shift 2
@@ -57,7 +60,7 @@ run_fuzz() {
   local tree=${prefix}fuzz
   local targets=(TavroDelay fuzz_seed_writer fuzz_regressions)
   for t in "${fuzz_targets[@]}"; do targets+=("fuzz_$t"); done
-  configure_and_build fuzz "$tree" "${targets[@]}"
+  configure_and_build fuzz "$tree" "${targets[@]}" || return 1
 
   # The saved reproducers and the seeds first, in this build: some faults show only in it.
   if ! "$tree/tests/fuzz/fuzz_regressions" > "$tree/fuzz-regressions.log" 2>&1; then
@@ -69,7 +72,7 @@ run_fuzz() {
 
   local corpus=$tree/fuzz-corpus
   rm -rf "$corpus/seeds"
-  "$tree/tests/fuzz/fuzz_seed_writer" "$corpus/seeds"
+  "$tree/tests/fuzz/fuzz_seed_writer" "$corpus/seeds" || return 1
   local total=0 failed=0
   for t in "${fuzz_targets[@]}"; do
     mkdir -p "$corpus/work/$t" "$tree/fuzz-artifacts/$t"
@@ -96,18 +99,18 @@ run_fuzz() {
 
 run_sanitized_suite() {  # preset
   local preset=$1 tree=${prefix}$1
-  configure_and_build "$preset" "$tree"
-  ctest --test-dir "$tree" --output-on-failure -j "$jobs" --timeout 900
+  configure_and_build "$preset" "$tree" || return 1
+  ctest --test-dir "$tree" --output-on-failure -j "$jobs" --timeout 900 || return 1
   note "$preset: the whole native test suite passed"
 }
 
 run_soak() {
   local tree=${prefix}linux
-  configure_and_build linux "$tree" TavroDelay tavro_soak
+  configure_and_build linux "$tree" TavroDelay tavro_soak || return 1
   if [ "$long" -eq 1 ]; then
-    "$tree/tests/soak/tavro_soak" --long
+    "$tree/tests/soak/tavro_soak" --long || return 1
   else
-    "$tree/tests/soak/tavro_soak" --budget 50
+    "$tree/tests/soak/tavro_soak" --budget 50 || return 1
   fi
   note "soak: no allocation while processing, factory presets finite"
 }
