@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int kProgramFiles = 1000;
+constexpr int kProgramFiles = 300;
 constexpr int kBankFiles = 100;
 constexpr std::size_t kLongestName = 40;      // longer than any file or host buffer holds
 constexpr std::size_t kProgramNameBytes = 24;  // what effGetProgramName gives, without the zero

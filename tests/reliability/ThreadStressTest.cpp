@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <thread>
@@ -143,6 +144,8 @@ TEST(ThreadStress, AudioAutomationAndDispatcherOnTwoInstancesAtOnce) {
   two.join();
 
   for (InstanceTraffic* traffic : {&first, &second}) {
+    std::printf("instance: %ld audio blocks, %ld dispatcher rounds\n", traffic->AudioBlocks(),
+                traffic->DispatcherRounds());
     // Both sides made progress: the lock neither starved a thread nor deadlocked.
     EXPECT_GT(traffic->AudioBlocks(), 0);
     EXPECT_GT(traffic->DispatcherRounds(), 0);
