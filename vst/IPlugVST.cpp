@@ -175,7 +175,20 @@ bool IPlugVST::HostArraysPresent(Sample* const* inputs, Sample* const* outputs) 
   return present(inputs, ConnectedInputCount()) && present(outputs, ConnectedOutputCount());
 }
 
-void IPlugVST::ProcessHostFloats(float** inputs, float** outputs, int frames, HostOutputMode mode) {
+namespace {
+
+// Points each slice array at the host's arrays from `offset` on.
+template <typename Sample>
+void PointIntoHostArrays(std::vector<Sample*>& slice, Sample** host, int count, int offset) {
+  for (int i = 0; i < count; ++i) slice[i] = host[i] + offset;
+}
+
+}  // namespace
+
+template <typename Sample, typename ProcessSlice>
+void IPlugVST::ForEachHostSlice(Sample** inputs, Sample** outputs, int frames,
+                                std::vector<Sample*>& inputSlice, std::vector<Sample*>& outputSlice,
+                                ProcessSlice&& processSlice) {
   if (DoesMidi()) CallHost(audioMasterWantMidi);
   if (frames <= 0 || BlockSize() <= 0) return;
   if (!HostArraysPresent(inputs, outputs)) return;
@@ -183,8 +196,15 @@ void IPlugVST::ProcessHostFloats(float** inputs, float** outputs, int frames, Ho
   const int connectedOutputs = ConnectedOutputCount();
   for (int done = 0; done < frames;) {
     const int slice = std::min(BlockSize(), frames - done);
-    for (int i = 0; i < connectedInputs; ++i) mInputSlice[i] = inputs[i] + done;
-    for (int i = 0; i < connectedOutputs; ++i) mOutputSlice[i] = outputs[i] + done;
+    PointIntoHostArrays(inputSlice, inputs, connectedInputs, done);
+    PointIntoHostArrays(outputSlice, outputs, connectedOutputs, done);
+    processSlice(slice);
+    done += slice;
+  }
+}
+
+void IPlugVST::ProcessHostFloats(float** inputs, float** outputs, int frames, HostOutputMode mode) {
+  ForEachHostSlice(inputs, outputs, frames, mInputSlice, mOutputSlice, [this, mode](int slice) {
     AttachHostInputs(InputCount(), mInputSlice.data(), slice);
     AttachHostOutputs(mOutputSlice.data());
     ProcessBlock(InputArray(), OutputArray(), slice);
@@ -193,26 +213,16 @@ void IPlugVST::ProcessHostFloats(float** inputs, float** outputs, int frames, Ho
     } else {
       AccumulateHostOutputs(slice);
     }
-    done += slice;
-  }
+  });
 }
 
+// Connected channels use the host's arrays directly; the disconnected ones still use their
+// block-size buffers, hence the slices here too.
 void IPlugVST::ProcessHostDoubles(double** inputs, double** outputs, int frames) {
-  if (DoesMidi()) CallHost(audioMasterWantMidi);
-  if (frames <= 0 || BlockSize() <= 0) return;
-  if (!HostArraysPresent(inputs, outputs)) return;
-  const int connectedInputs = ConnectedInputCount();
-  const int connectedOutputs = ConnectedOutputCount();
-  // Connected channels use the host's arrays directly; the disconnected ones still use their
-  // block-size buffers, hence the slices here too.
-  for (int done = 0; done < frames;) {
-    const int slice = std::min(BlockSize(), frames - done);
-    for (int i = 0; i < connectedInputs; ++i) mInputSlice64[i] = inputs[i] + done;
-    for (int i = 0; i < connectedOutputs; ++i) mOutputSlice64[i] = outputs[i] + done;
+  ForEachHostSlice(inputs, outputs, frames, mInputSlice64, mOutputSlice64, [this](int slice) {
     LinkHostBuffers64(mInputSlice64.data(), mOutputSlice64.data());
     ProcessBlock(InputArray(), OutputArray(), slice);
-    done += slice;
-  }
+  });
 }
 
 // ---- Calls into the host ----

@@ -77,6 +77,11 @@ private:
   // longer than it, so the channel buffers are never overrun and no audio is dropped.
   void ProcessHostFloats(float** inputs, float** outputs, int frames, HostOutputMode mode);
   void ProcessHostDoubles(double** inputs, double** outputs, int frames);
+  // The frame both paths share: MIDI wish, checks of the host's call, and the slices, each with
+  // the slice arrays pointed into the host's arrays before processSlice(frames) runs.
+  template <typename Sample, typename ProcessSlice>
+  void ForEachHostSlice(Sample** inputs, Sample** outputs, int frames, std::vector<Sample*>& inputSlice,
+                        std::vector<Sample*>& outputSlice, ProcessSlice&& processSlice);
   template <typename Sample>
   bool HostArraysPresent(Sample* const* inputs, Sample* const* outputs) const noexcept;
   int ConnectedInputCount() const noexcept;
