@@ -1,26 +1,26 @@
 #include "PluginModule.h"
 
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <cstdlib>
+
+#include "tests/vst/PluginModule.h"
 
 namespace {
 
 PluginEntryPoint Load() {
   // Never unloaded: instances may outlive any one test, and a module unloaded under a sanitizer
-  // would turn its stack traces into bare addresses.
-  void* module = dlopen(PluginModulePath(), RTLD_NOW | RTLD_LOCAL);
-  if (!module) {
-    std::fprintf(stderr, "cannot load the plug-in module %s: %s\n", PluginModulePath(), dlerror());
+  // would turn its stack traces into bare addresses. Held in a static so that it stays reachable.
+  static const vsttest::PluginModule* const module = new vsttest::PluginModule(PluginModulePath());
+  if (!module->Loaded()) {
+    std::fprintf(stderr, "cannot load the plug-in module %s\n", PluginModulePath());
     std::abort();
   }
-  void* entry = dlsym(module, "VSTPluginMain");
+  const PluginEntryPoint entry = module->Entry("VSTPluginMain");
   if (!entry) {
     std::fprintf(stderr, "%s exports no VSTPluginMain\n", PluginModulePath());
     std::abort();
   }
-  return reinterpret_cast<PluginEntryPoint>(entry);
+  return entry;
 }
 
 }  // namespace
