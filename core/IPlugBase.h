@@ -292,12 +292,10 @@ protected:
   bool SetBlockSize(int frames) noexcept;
   void SetHostKind(IHostKind kind) noexcept { mHostKind = kind; }
   void SetHostVersion(int32_t version) noexcept { mHostVersion = version; }
-  void SetLatency(int samples) noexcept { mLatency = samples; }
 
 private:
   void ParseChannelText(const char* channels);
   void CreateChannels(int inputs, int outputs);
-  bool StorePresetValues(IPresetSlot& slot, const std::vector<double>& values);
   IPresetSlot* FirstFreePreset() noexcept;
   int CountUserPresets() const noexcept;
   int UnserializePresetRecord(IPresetSlot& slot, const IChunkBuffer& chunk, int position,

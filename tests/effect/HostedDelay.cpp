@@ -145,21 +145,6 @@ Stereo HostedDelay::ProcessDouble(const Stereo& input, const std::vector<int>& b
                                 mEffect->processDoubleReplacing);
 }
 
-void HostedDelay::ProcessAccumulating(const Stereo& input, Stereo& out) {
-  std::vector<float> inL(input.left.begin(), input.left.end());
-  std::vector<float> inR(input.right.begin(), input.right.end());
-  std::vector<float> outL(out.left.begin(), out.left.end());
-  std::vector<float> outR(out.right.begin(), out.right.end());
-  for (int start = 0; start < input.Frames(); start += mBlockSize) {
-    const int count = std::min(mBlockSize, input.Frames() - start);
-    float* ins[2] = {inL.data() + start, inR.data() + start};
-    float* outs[2] = {outL.data() + start, outR.data() + start};
-    mEffect->process(mEffect, ins, outs, count);
-  }
-  out.left.assign(outL.begin(), outL.end());
-  out.right.assign(outR.begin(), outR.end());
-}
-
 void HostedDelay::Idle(int frames) { Process(Stereo(frames)); }
 
 Stereo Impulses(int frames, std::initializer_list<int> leftAt, std::initializer_list<int> rightAt) {

@@ -78,8 +78,6 @@ public:
   Stereo Process(const Stereo& input, const std::vector<int>& blockSizes = {});
   /// The same through processDoubleReplacing.
   Stereo ProcessDouble(const Stereo& input, const std::vector<int>& blockSizes = {});
-  /// The same through the accumulating process callback, adding to what out holds.
-  void ProcessAccumulating(const Stereo& input, Stereo& out);
   /// Silence through processReplacing.
   void Idle(int frames);
 

@@ -36,11 +36,6 @@ void TestHost::SetTransport(const HostTransport& transport) {
   mTransport = transport;
 }
 
-int TestHost::CallCount(VstInt32 opcode) const {
-  const int slot = std::clamp<VstInt32>(opcode, 0, kOpcodeSlots - 1);
-  return mCalls[static_cast<std::size_t>(slot)].load();
-}
-
 VstIntPtr VSTCALLBACK TestHost::Callback(AEffect* effect, VstInt32 opcode, VstInt32 index,
                                          VstIntPtr value, void* ptr, float opt) {
   TestHost* host = effect && effect->resvd1 ? reinterpret_cast<TestHost*>(effect->resvd1)
@@ -51,7 +46,6 @@ VstIntPtr VSTCALLBACK TestHost::Callback(AEffect* effect, VstInt32 opcode, VstIn
 
 VstIntPtr TestHost::Answer(VstInt32 opcode, VstInt32 /*index*/, VstIntPtr /*value*/, void* ptr,
                            float /*opt*/) {
-  mCalls[static_cast<std::size_t>(std::clamp<VstInt32>(opcode, 0, kOpcodeSlots - 1))]++;
   switch (opcode) {
     case audioMasterGetTime: return reinterpret_cast<VstIntPtr>(TimeRecord());
     case audioMasterGetCurrentProcessLevel: return mProcessLevel.load();

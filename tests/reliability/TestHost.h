@@ -4,7 +4,6 @@
 // the plug-in makes, and hosts effect instances through the module's entry point and the effect
 // record only. Safe to use from several threads at once, as real hosts call from several.
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -31,8 +30,6 @@ struct HostTransport {
 
 class TestHost {
 public:
-  static constexpr int kOpcodeSlots = 64;  ///< host opcodes recorded one by one; later ones share the last
-
   TestHost() = default;
   TestHost(const TestHost&) = delete;
   TestHost& operator=(const TestHost&) = delete;
@@ -41,8 +38,6 @@ public:
   void SetTransport(const HostTransport& transport);
   /// What audioMasterGetCurrentProcessLevel answers (kVstProcessLevelRealtime at first).
   void SetProcessLevel(VstInt32 level) { mProcessLevel = level; }
-  /// How many times the plug-in called the host with this opcode.
-  int CallCount(VstInt32 opcode) const;
 
   /// The callback handed to the entry point. It finds the host through the effect record's resvd1
   /// field, which belongs to the host, or, while an instance is being built, through the thread
@@ -58,7 +53,6 @@ private:
   mutable std::mutex mTransportLock;
   HostTransport mTransport;
   std::atomic<VstInt32> mProcessLevel{kVstProcessLevelRealtime};
-  std::array<std::atomic<int>, kOpcodeSlots> mCalls{};
 };
 
 /// Which state chunk a request is about; the values are effGetChunk's index.

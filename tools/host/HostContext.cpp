@@ -64,8 +64,6 @@ void HostContext::Adopt(AEffect* effect) {
   if (table.constructing == this) table.constructing = nullptr;
 }
 
-void HostContext::SetSettings(const HostSettings& settings) { mSettings = settings; }
-
 void HostContext::StartTransport() {
   mSamplePosition = 0.0;
   mTransportChanged = true;

@@ -38,7 +38,6 @@ class HostContext final {
   void Adopt(AEffect* effect);
 
   const HostSettings& Settings() const { return mSettings; }
-  void SetSettings(const HostSettings& settings);
 
   /// Transport: rewinds to the start and starts playing.
   void StartTransport();
