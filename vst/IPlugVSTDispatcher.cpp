@@ -317,8 +317,11 @@ VstIntPtr IPlugVST::SetChunk(VstInt32 index, VstIntPtr size, const void* data) {
 
 VstIntPtr IPlugVST::ProcessEvents(const VstEvents* events) {
   if (!events) return 0;
+  // The host allocates the record with numEvents entries; the two the layout declares are only
+  // where the list begins, so the list is read through a pointer, not as a two-entry array.
+  const VstEvent* const* list = events->events;
   for (VstInt32 i = 0; i < events->numEvents; ++i) {
-    const VstEvent* event = events->events[i];
+    const VstEvent* event = list[i];
     if (!event) continue;
     if (event->type == kVstMidiType) {
       const auto* midi = reinterpret_cast<const VstMidiEvent*>(event);
