@@ -189,7 +189,8 @@ commands:
 state options (info, render, save), applied in this order:
   --preset FILE                  load a .fxp or .fxb file
   --program N|NAME               select a program by number or by name
-  --set NAME=VALUE               set a parameter from a display text or a value in its own units
+  --set NAME=VALUE               set a parameter to one of its display texts or to a number within
+                                 its range, in its own units
   --set-normalised NAME=X        set a parameter to a normalised value from 0 to 1
 
 render options (render, tour):
