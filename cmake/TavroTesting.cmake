@@ -37,6 +37,43 @@ function(tavro_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} gtest_main)
+  # Tests are no layer: they may reach any header of the tree (tests/..., tools/...).
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   add_test(NAME ${name} COMMAND ${name})
   tavro_test_environment(${name})
+endfunction()
+
+# Tests that open windows need an X display: each starts an Xvfb of its own through
+# tools/with-xvfb.sh and stops it by its process id when done. Under Wine they share a prefix of
+# their own, apart from the console tests' (Wine's desktop process keeps the display of the
+# process that started it), and run one at a time, so that every Wine process of the prefix has
+# ended before its display goes.
+set(TAVRO_WINEPREFIX_DISPLAY ${CMAKE_BINARY_DIR}/wineprefix-display)
+set(TAVRO_WINE_DISPLAY_ENV
+    "WINEPREFIX=${TAVRO_WINEPREFIX_DISPLAY}"
+    "WINEDEBUG=-all"
+    "WINEDLLOVERRIDES=mscoree,mshtml=")
+
+if(TAVRO_TESTS AND WIN32 AND NOT TEST wine_display_prefix)
+  add_test(NAME wine_display_prefix
+           COMMAND ${CMAKE_COMMAND} -DPREFIX=${TAVRO_WINEPREFIX_DISPLAY} -P ${CMAKE_CURRENT_LIST_DIR}/WinePrefix.cmake)
+  set_tests_properties(wine_display_prefix PROPERTIES FIXTURES_SETUP wine_display
+                       ENVIRONMENT "${TAVRO_WINE_DISPLAY_ENV}" RESOURCE_LOCK wine_display)
+endif()
+
+# tavro_add_window_gtest(name SOURCES... [LIBS libs...]): one GoogleTest program that opens windows,
+# run with a display of its own.
+function(tavro_add_window_gtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} gtest_main)
+  set(display ${PROJECT_SOURCE_DIR}/tools/with-xvfb.sh)
+  if(WIN32)
+    add_test(NAME ${name} COMMAND bash ${display} --wine-prefix ${TAVRO_WINEPREFIX_DISPLAY}
+                                  ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${TAVRO_WINE_DISPLAY_ENV}"
+                         FIXTURES_REQUIRED wine_display RESOURCE_LOCK wine_display)
+  else()
+    add_test(NAME ${name} COMMAND bash ${display} $<TARGET_FILE:${name}>)
+  endif()
 endfunction()
