@@ -61,6 +61,10 @@ if(TAVRO_TESTS AND WIN32 AND NOT TEST wine_display_prefix)
                        ENVIRONMENT "${TAVRO_WINE_DISPLAY_ENV}" RESOURCE_LOCK wine_display)
 endif()
 
+# The display numbers that the Linux tests' own X servers take (the first free one of the range);
+# the Windows trees' window tests keep the script's own range.
+set(TAVRO_X11_TEST_DISPLAYS "160-179" CACHE STRING "Display numbers for the Linux tests' own X servers (first-last)")
+
 # tavro_add_window_gtest(name SOURCES... [LIBS libs...]): one GoogleTest program that opens windows,
 # run with a display of its own.
 function(tavro_add_window_gtest name)
@@ -75,5 +79,6 @@ function(tavro_add_window_gtest name)
                          FIXTURES_REQUIRED wine_display RESOURCE_LOCK wine_display)
   else()
     add_test(NAME ${name} COMMAND bash ${display} $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "TAVRO_XVFB_DISPLAYS=${TAVRO_X11_TEST_DISPLAYS}")
   endif()
 endfunction()

@@ -1,7 +1,7 @@
 #pragma once
 // The window of the host's own in which the `editor` command shows a plug-in's editor: the one
 // place where the command differs between platforms. EditorWindowWin.cpp makes a top-level window
-// with the Windows user interface; EditorWindowPosix.cpp has no window system yet.
+// with the Windows user interface, EditorWindowX11.cpp one on the X display that DISPLAY names.
 
 #include <functional>
 #include <string>
@@ -34,9 +34,12 @@ class EditorWindow final {
   Result<Picture> Capture() const;
 
  private:
-  EditorWindow(void* handle, int width, int height) : mHandle(handle), mWidth(width), mHeight(height) {}
+  EditorWindow(void* handle, int width, int height, void* connection = nullptr)
+      : mHandle(handle), mWidth(width), mHeight(height), mConnection(connection) {}
 
   void* mHandle = nullptr;
   int mWidth = 0;
   int mHeight = 0;
+  /// The display connection the window lives on, where the window system has one (X11).
+  void* mConnection = nullptr;
 };

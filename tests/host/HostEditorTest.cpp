@@ -1,4 +1,4 @@
-// The host's editor command with a real window under Wine: the window's size comes from the
+// The host's editor command with a real window (X11 on Linux, Windows under Wine): the window's size comes from the
 // plug-in's rectangle, the state options come first, the host idles the editor, and the picture
 // is what the editor painted.
 
