@@ -1,0 +1,118 @@
+#include "editor/x11/IX11ChildWindow.h"
+
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+constexpr unsigned long kRedMask = 0xff0000;
+constexpr unsigned long kGreenMask = 0x00ff00;
+constexpr unsigned long kBlueMask = 0x0000ff;
+constexpr int kDepth = 24;
+
+// The screen's 24-bit true-colour visual whose channel masks match the raster layer's pixel word.
+Visual* MatchingVisual(Display* display, int screen) {
+  XVisualInfo info{};
+  if (!XMatchVisualInfo(display, screen, kDepth, TrueColor, &info)) return nullptr;
+  if (info.red_mask != kRedMask || info.green_mask != kGreenMask || info.blue_mask != kBlueMask) return nullptr;
+  return info.visual;
+}
+
+// The screen whose root window is `root`.
+int ScreenOfRoot(Display* display, Window root) {
+  for (int screen = 0; screen < ScreenCount(display); ++screen) {
+    if (RootWindow(display, screen) == root) return screen;
+  }
+  return DefaultScreen(display);
+}
+
+}  // namespace
+
+std::unique_ptr<IX11ChildWindow> IX11ChildWindow::Create(IX11Connection& connection, Window parent,
+                                                         IX11WindowPlace place) noexcept {
+  if (parent == 0 || place.width <= 0 || place.height <= 0) return nullptr;
+  std::unique_ptr<IX11ChildWindow> window(new (std::nothrow) IX11ChildWindow(connection, parent));
+  if (!window || !window->Make(place)) return nullptr;
+  return window;
+}
+
+bool IX11ChildWindow::Make(IX11WindowPlace place) noexcept {
+  Display* display = mConnection.Handle();
+  // Asking about the parent first tells a window id that does not exist (or a broken connection)
+  // before anything is made.
+  Window root = 0;
+  int x = 0;
+  int y = 0;
+  unsigned width = 0;
+  unsigned height = 0;
+  unsigned border = 0;
+  unsigned depth = 0;
+  if (!XGetGeometry(display, mParent, &root, &x, &y, &width, &height, &border, &depth) ||
+      !mConnection.SyncSucceeded()) {
+    return false;
+  }
+  mVisual = MatchingVisual(display, ScreenOfRoot(display, root));
+  if (!mVisual) return false;
+  // A visual other than the parent's needs a colour map and border of its own.
+  mColourMap = XCreateColormap(display, root, mVisual, AllocNone);
+  XSetWindowAttributes attributes{};
+  attributes.background_pixmap = None;
+  attributes.border_pixel = 0;
+  attributes.colormap = mColourMap;
+  attributes.event_mask = kEventMask;
+  attributes.bit_gravity = NorthWestGravity;
+  mWindow = XCreateWindow(display, mParent, place.x, place.y, static_cast<unsigned>(place.width),
+                          static_cast<unsigned>(place.height), 0, kDepth, InputOutput, mVisual,
+                          CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask | CWBitGravity, &attributes);
+  mContext = XCreateGC(display, mWindow, 0, nullptr);
+  XMapWindow(display, mWindow);
+  // The parent can vanish between the question and the creation: the answer comes with the sync.
+  return mConnection.SyncSucceeded();
+}
+
+IX11ChildWindow::~IX11ChildWindow() {
+  Display* display = mConnection.Handle();
+  if (mContext) XFreeGC(display, mContext);
+  if (mWindow && !mDestroyed) XDestroyWindow(display, mWindow);
+  if (mColourMap) XFreeColormap(display, mColourMap);
+  // Errors of these requests (a window the server had already destroyed) are recorded and dropped.
+  (void)mConnection.SyncSucceeded();
+}
+
+bool IX11ChildWindow::CurrentPlace(IX11WindowPlace* place) const noexcept {
+  Window root = 0;
+  int x = 0;
+  int y = 0;
+  unsigned width = 0;
+  unsigned height = 0;
+  unsigned border = 0;
+  unsigned depth = 0;
+  if (mDestroyed || !XGetGeometry(mConnection.Handle(), mWindow, &root, &x, &y, &width, &height, &border, &depth)) {
+    return false;
+  }
+  *place = IX11WindowPlace{x, y, static_cast<int>(width), static_cast<int>(height)};
+  return true;
+}
+
+void IX11ChildWindow::Present(const IRasterBitmap& backBuffer, IPixelRect area) const noexcept {
+  const int left = std::max(area.left, 0);
+  const int top = std::max(area.top, 0);
+  const int right = std::min(area.right, backBuffer.Width());
+  const int bottom = std::min(area.bottom, backBuffer.Height());
+  if (mDestroyed || left >= right || top >= bottom) return;
+  // The image only describes the back buffer's memory; Xlib reads it during XPutImage and never
+  // frees it (data is taken back before the image record is destroyed).
+  char* pixels = reinterpret_cast<char*>(const_cast<IPixel*>(backBuffer.Row(0)));
+  XImage* image = XCreateImage(mConnection.Handle(), mVisual, kDepth, ZPixmap, 0, pixels,
+                               static_cast<unsigned>(backBuffer.Width()), static_cast<unsigned>(backBuffer.Height()),
+                               32, backBuffer.RowSpan() * static_cast<int>(sizeof(IPixel)));
+  if (!image) return;
+  // The words are in this machine's byte order; Xlib swaps them if the server's differs.
+  image->byte_order = LSBFirst;
+  XPutImage(mConnection.Handle(), mWindow, mContext, image, left, top, left, top, static_cast<unsigned>(right - left),
+            static_cast<unsigned>(bottom - top));
+  image->data = nullptr;
+  XDestroyImage(image);
+}
