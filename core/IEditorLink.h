@@ -27,4 +27,8 @@ public:
   virtual void* OpenEditorWindow(void* parentWindow) = 0;
   /// Closes the window if one is open; the controls keep their state. User-interface thread.
   virtual void CloseEditorWindow() = 0;
+  /// The host's idle call (effEditIdle), which some window layers serve their window from (X11
+  /// hosts offer no timer): nothing by default. User-interface thread, plugin lock not held, so
+  /// that a modal prompt waiting for the user there never holds up the audio.
+  virtual void ServeEditorWindow() {}
 };

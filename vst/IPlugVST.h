@@ -104,6 +104,8 @@ private:
   VstIntPtr EditGetRect(void* ptr);
   VstIntPtr EditOpen(void* parentWindow);
   VstIntPtr EditClose();
+  /// effEditIdle, without the plugin lock (see IEditorLink::ServeEditorWindow).
+  VstIntPtr EditIdle() noexcept;
   /// The attached editor when it can open a window (what the record announces), else null.
   IEditorLink* WindowedEditor() noexcept;
   VstIntPtr GetChunk(VstInt32 index, void* ptr);

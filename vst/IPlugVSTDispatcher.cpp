@@ -103,6 +103,9 @@ VstIntPtr IPlugVST::VSTDispatcher(AEffect* effect, VstInt32 opcode, VstInt32 ind
                                   void* ptr, float opt) noexcept {
   IPlugVST* plug = FromEffect(effect);
   if (!plug) return 0;
+  // The editor's idle work takes the plugin lock only for the edits it makes: a popup menu open
+  // there waits for the user, and the audio must not wait with it.
+  if (opcode == effEditIdle) return plug->EditIdle();
   DispatchLock hold(plug->Lock());
   if (opcode == effClose) {
     hold.Release();
@@ -276,6 +279,17 @@ VstIntPtr IPlugVST::EditOpen(void* parentWindow) {
   if (!editor || !editor->OpenEditorWindow(parentWindow)) return 0;
   EditorOpened();
   return 1;
+}
+
+VstIntPtr IPlugVST::EditIdle() noexcept {
+  IEditorLink* editor = WindowedEditor();
+  if (!editor) return 0;
+  try {
+    editor->ServeEditorWindow();
+  } catch (...) {
+    // Only running out of memory can throw here; the rest of this idle call is skipped.
+  }
+  return 0;
 }
 
 VstIntPtr IPlugVST::EditClose() {

@@ -1,24 +1,10 @@
 #include "editor/x11/IX11ChildWindow.h"
 
-#include <X11/Xutil.h>
-
-#include <algorithm>
 #include <new>
 
+#include "editor/x11/IX11PutImage.h"
+
 namespace {
-
-constexpr unsigned long kRedMask = 0xff0000;
-constexpr unsigned long kGreenMask = 0x00ff00;
-constexpr unsigned long kBlueMask = 0x0000ff;
-constexpr int kDepth = 24;
-
-// The screen's 24-bit true-colour visual whose channel masks match the raster layer's pixel word.
-Visual* MatchingVisual(Display* display, int screen) {
-  XVisualInfo info{};
-  if (!XMatchVisualInfo(display, screen, kDepth, TrueColor, &info)) return nullptr;
-  if (info.red_mask != kRedMask || info.green_mask != kGreenMask || info.blue_mask != kBlueMask) return nullptr;
-  return info.visual;
-}
 
 // The screen whose root window is `root`.
 int ScreenOfRoot(Display* display, Window root) {
@@ -53,7 +39,7 @@ bool IX11ChildWindow::Make(IX11WindowPlace place) noexcept {
       !mConnection.SyncSucceeded()) {
     return false;
   }
-  mVisual = MatchingVisual(display, ScreenOfRoot(display, root));
+  mVisual = MatchingX11Visual(display, ScreenOfRoot(display, root));
   if (!mVisual) return false;
   // A visual other than the parent's needs a colour map and border of its own.
   mColourMap = XCreateColormap(display, root, mVisual, AllocNone);
@@ -64,7 +50,7 @@ bool IX11ChildWindow::Make(IX11WindowPlace place) noexcept {
   attributes.event_mask = kEventMask;
   attributes.bit_gravity = NorthWestGravity;
   mWindow = XCreateWindow(display, mParent, place.x, place.y, static_cast<unsigned>(place.width),
-                          static_cast<unsigned>(place.height), 0, kDepth, InputOutput, mVisual,
+                          static_cast<unsigned>(place.height), 0, kX11PictureDepth, InputOutput, mVisual,
                           CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask | CWBitGravity, &attributes);
   mContext = XCreateGC(display, mWindow, 0, nullptr);
   XMapWindow(display, mWindow);
@@ -97,22 +83,5 @@ bool IX11ChildWindow::CurrentPlace(IX11WindowPlace* place) const noexcept {
 }
 
 void IX11ChildWindow::Present(const IRasterBitmap& backBuffer, IPixelRect area) const noexcept {
-  const int left = std::max(area.left, 0);
-  const int top = std::max(area.top, 0);
-  const int right = std::min(area.right, backBuffer.Width());
-  const int bottom = std::min(area.bottom, backBuffer.Height());
-  if (mDestroyed || left >= right || top >= bottom) return;
-  // The image only describes the back buffer's memory; Xlib reads it during XPutImage and never
-  // frees it (data is taken back before the image record is destroyed).
-  char* pixels = reinterpret_cast<char*>(const_cast<IPixel*>(backBuffer.Row(0)));
-  XImage* image = XCreateImage(mConnection.Handle(), mVisual, kDepth, ZPixmap, 0, pixels,
-                               static_cast<unsigned>(backBuffer.Width()), static_cast<unsigned>(backBuffer.Height()),
-                               32, backBuffer.RowSpan() * static_cast<int>(sizeof(IPixel)));
-  if (!image) return;
-  // The words are in this machine's byte order; Xlib swaps them if the server's differs.
-  image->byte_order = LSBFirst;
-  XPutImage(mConnection.Handle(), mWindow, mContext, image, left, top, left, top, static_cast<unsigned>(right - left),
-            static_cast<unsigned>(bottom - top));
-  image->data = nullptr;
-  XDestroyImage(image);
+  if (!mDestroyed) PutBitmap(mConnection.Handle(), mWindow, mContext, mVisual, backBuffer, area);
 }

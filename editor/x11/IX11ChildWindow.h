@@ -38,6 +38,8 @@ class IX11ChildWindow final {
   IX11ChildWindow& operator=(const IX11ChildWindow&) = delete;
 
   Window Id() const noexcept { return mWindow; }
+  Visual* PictureVisual() const noexcept { return mVisual; }
+  Colormap ColourMap() const noexcept { return mColourMap; }
   Window Parent() const noexcept { return mParent; }
 
   /// The window's place in its parent now; false when the server cannot tell (the window is gone).

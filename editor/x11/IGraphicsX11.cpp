@@ -1,0 +1,237 @@
+#include "editor/x11/IGraphicsX11.h"
+
+#include <cstdint>
+
+#include "editor/IPlatformEditor.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr unsigned kLeftButton = 1;
+constexpr unsigned kMiddleButton = 2;
+constexpr unsigned kRightButton = 3;
+constexpr unsigned kWheelUp = 4;
+constexpr unsigned kWheelDown = 5;
+constexpr unsigned kPointerGrabEvents = ButtonPressMask | ButtonReleaseMask | ButtonMotionMask;
+
+Window WindowFrom(void* handle) { return static_cast<Window>(reinterpret_cast<std::uintptr_t>(handle)); }
+
+unsigned MaskOf(unsigned button) {
+  switch (button) {
+    case kLeftButton: return Button1Mask;
+    case kMiddleButton: return Button2Mask;
+    case kRightButton: return Button3Mask;
+    default: return 0;
+  }
+}
+
+// The buttons and modifiers held, from an event's state (which X11 gives as it was before the
+// event), as the Windows layer reads them from a message's key flags (as they are after it).
+IMouseKeys KeysFrom(unsigned state) {
+  IMouseKeys keys;
+  keys.left = (state & Button1Mask) != 0;
+  keys.right = (state & Button3Mask) != 0;
+  keys.shift = (state & ShiftMask) != 0;
+  keys.control = (state & ControlMask) != 0;
+  keys.alt = (state & Mod1Mask) != 0;
+  return keys;
+}
+
+IRectangle RectangleOf(const XExposeEvent& exposure) {
+  return {exposure.x, exposure.y, exposure.x + exposure.width, exposure.y + exposure.height};
+}
+
+}  // namespace
+
+std::unique_ptr<IGraphics> CreatePlatformEditor(IPlugBase& plugin, int width, int height, int frameRate) {
+  return std::make_unique<IGraphicsX11>(plugin, width, height, frameRate);
+}
+
+IGraphicsX11::IGraphicsX11(IPlugBase& plugin, int width, int height, int frameRate)
+    : IGraphics(plugin, width, height, frameRate) {}
+
+IGraphicsX11::~IGraphicsX11() { CloseEditorWindow(); }
+
+// ---- Opening and closing ----
+
+void* IGraphicsX11::OpenEditorWindow(void* parentWindow) {
+  IX11WindowPlace place{0, 0, Width(), Height()};
+  if (mWindow) {
+    IX11Connection::Trap trap(*mConnection);
+    IX11WindowPlace old{};
+    if (mWindow->CurrentPlace(&old)) place = old;
+  }
+  CloseEditorWindow();
+  const Window parent = WindowFrom(parentWindow);
+  if (parent == 0) return nullptr;
+  mConnection = IX11Connection::Open();
+  if (!mConnection) return nullptr;
+  {
+    IX11Connection::Trap trap(*mConnection);
+    mWindow = IX11ChildWindow::Create(*mConnection, parent, place);
+  }
+  if (!mWindow) {
+    mConnection.reset();
+    return nullptr;
+  }
+  for (int i = 0; i < ControlCount(); ++i) Control(i)->MarkChanged(false);
+  mClicks.Forget();
+  mCaptured = false;
+  mExposed = IRectangle{};
+  // Painted at once, so that the editor shows even before the host's first idle call; later
+  // changes wait for the ticks.
+  mLastTick = Clock::now();
+  {
+    IX11Connection::Trap trap(*mConnection);
+    RepaintRegion(IRectangle{0, 0, Width(), Height()});
+    XFlush(mConnection->Handle());
+  }
+  return NativeWindow();
+}
+
+void IGraphicsX11::CloseEditorWindow() {
+  if (!mConnection) return;
+  {
+    IX11Connection::Trap trap(*mConnection);
+    mWindow.reset();
+  }
+  mConnection.reset();
+  mCaptured = false;
+}
+
+void* IGraphicsX11::NativeWindow() {
+  return mWindow ? reinterpret_cast<void*>(static_cast<std::uintptr_t>(mWindow->Id())) : nullptr;
+}
+
+// The server went away, or the host destroyed the window with its own: the editor closes without
+// a word; opening it again starts afresh.
+void IGraphicsX11::WindowLost() { CloseEditorWindow(); }
+
+// ---- The host's idle call ----
+
+void IGraphicsX11::ServeEditorWindow() {
+  if (!mWindow) return;
+  {
+    IX11Connection::Trap trap(*mConnection);
+    ServeEvents();
+    if (mWindow && !mWindow->Destroyed() && !mConnection->Broken()) {
+      ServeRedraw(TickDue());
+      XFlush(mConnection->Handle());
+    }
+  }
+  if (mWindow && (mWindow->Destroyed() || mConnection->Broken())) WindowLost();
+}
+
+void IGraphicsX11::ServeEvents() {
+  Display* display = mConnection->Handle();
+  XEvent event;
+  // Each event may run a control's code, a popup menu among it, which can end with the window.
+  while (mWindow && !mWindow->Destroyed() && !mConnection->Broken() && XPending(display)) {
+    XNextEvent(display, &event);
+    ServeEvent(event);
+  }
+}
+
+void IGraphicsX11::ServeEvent(const XEvent& event) {
+  if (event.xany.window != mWindow->Id()) return;
+  switch (event.type) {
+    case Expose: NoteExposure(event.xexpose); break;
+    case ButtonPress: PressButton(event.xbutton); break;
+    case ButtonRelease: ReleaseButton(event.xbutton); break;
+    case MotionNotify: MovePointer(event.xmotion); break;
+    case DestroyNotify: mWindow->MarkDestroyed(); break;
+    default: break;
+  }
+}
+
+bool IGraphicsX11::TickDue() {
+  const Clock::time_point now = Clock::now();
+  const auto period = std::chrono::milliseconds(1000 / (FrameRate() > 0 ? FrameRate() : 1));
+  if (now - mLastTick < period) return false;
+  mLastTick = now;
+  return true;
+}
+
+// What was exposed is repainted on every idle call; what the controls marked, on a tick.
+void IGraphicsX11::ServeRedraw(bool tick) {
+  IRectangle area = mExposed;
+  IRectangle dirty;
+  if (tick && GatherDirtyArea(dirty)) area = Union(area, dirty);
+  mExposed = IRectangle{};
+  if (!area.Empty()) RepaintRegion(area);
+}
+
+void IGraphicsX11::NoteExposure(const XExposeEvent& exposure) { mExposed = Union(mExposed, RectangleOf(exposure)); }
+
+bool IGraphicsX11::PresentRegion(const IRectangle& region) {
+  if (!mWindow || !BackBuffer()) return false;
+  mWindow->Present(*BackBuffer(), IPixelRect{region.left, region.top, region.right, region.bottom});
+  return true;
+}
+
+// ---- Pointer ----
+
+void IGraphicsX11::PressButton(const XButtonEvent& press) {
+  const IMouseKeys held = KeysFrom(press.state);
+  if (press.button == kWheelUp || press.button == kWheelDown) {
+    WheelTurned(press.x, press.y, held, press.button == kWheelUp ? 1 : -1);
+    return;
+  }
+  if (press.button > kRightButton) return;
+  const IMouseKeys keys = KeysFrom(press.state | MaskOf(press.button));
+  if (mClicks.IsDoubleClick(press.button, static_cast<uint32_t>(press.time), press.x, press.y)) {
+    // As on Windows, only the left button's double click means anything; a quick second press of
+    // the others is passed by, and only its release arrives.
+    if (press.button == kLeftButton) PointerDoubleClicked(press.x, press.y, keys);
+    return;
+  }
+  // The editor holds the pointer until the release, so a drag goes on outside the window.
+  XGrabPointer(mConnection->Handle(), mWindow->Id(), False, kPointerGrabEvents, GrabModeAsync, GrabModeAsync, None,
+               None, press.time);
+  mCaptured = true;
+  mReleaseDuringMenu = IX11PopupMenu::Release{};
+  PointerPressed(press.x, press.y, keys);
+  DeliverReleaseAfterMenu();
+}
+
+void IGraphicsX11::ReleaseButton(const XButtonEvent& release) {
+  if (release.button < kLeftButton || release.button > kRightButton) return;
+  XUngrabPointer(mConnection->Handle(), release.time);
+  mCaptured = false;
+  PointerReleased(release.x, release.y, KeysFrom(release.state & ~MaskOf(release.button)));
+}
+
+void IGraphicsX11::MovePointer(const XMotionEvent& motion) {
+  // The middle button alone counts as no button, as on Windows.
+  if (!(motion.state & (Button1Mask | Button3Mask)) || !mCaptured) return;
+  PointerDragged(motion.x, motion.y, KeysFrom(motion.state));
+}
+
+// A popup menu that opened on a press takes the pointer: the press's release then reaches the menu.
+// The editor gets it afterwards, so that the press still ends its edit.
+void IGraphicsX11::DeliverReleaseAfterMenu() {
+  const IX11PopupMenu::Release release = mReleaseDuringMenu;
+  mReleaseDuringMenu = IX11PopupMenu::Release{};
+  if (release.button == 0 || !mWindow) return;
+  mCaptured = false;
+  PointerReleased(release.rootX - mMenuOriginX, release.rootY - mMenuOriginY,
+                  KeysFrom(release.state & ~MaskOf(release.button)));
+}
+
+bool IGraphicsX11::RootOrigin(int* x, int* y) const {
+  Display* display = mConnection->Handle();
+  Window child = 0;
+  return XTranslateCoordinates(display, mWindow->Id(), DefaultRootWindow(display), 0, 0, x, y, &child);
+}
+
+// ---- Resizing ----
+
+void IGraphicsX11::ChangeSize(int width, int height) {
+  IGraphics::ChangeSize(width, height);
+  if (!mWindow || width <= 0 || height <= 0) return;
+  IX11Connection::Trap trap(*mConnection);
+  XResizeWindow(mConnection->Handle(), mWindow->Id(), static_cast<unsigned>(width), static_cast<unsigned>(height));
+  mExposed = IRectangle{0, 0, width, height};
+  XFlush(mConnection->Handle());
+}
