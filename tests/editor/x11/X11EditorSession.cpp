@@ -1,0 +1,133 @@
+#include "X11EditorSession.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "SyntheticInput.h"
+#include "TestHostWindow.h"
+#include "WindowCapture.h"
+#include "XvfbServer.h"
+#include "core/IPluginLock.h"
+#include "editor/IGraphics.h"
+#include "vst/IPlugFactory.h"
+#include "vst/IPlugVST.h"
+
+namespace x11test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A host calls effEditIdle every 10 to 50 ms; the tests call it more often, to be quick.
+constexpr auto kIdlePeriod = std::chrono::milliseconds(2);
+
+class SharedServerEnvironment final : public ::testing::Environment {
+public:
+  void SetUp() override {
+    ASSERT_TRUE(mServer.Start()) << mServer.Failure();
+    mDisplay = std::make_unique<DisplayEnvironment>(mServer.DisplayName());
+  }
+  void TearDown() override {
+    mDisplay.reset();
+    mServer.Stop();
+  }
+  XvfbServer& Server() { return mServer; }
+
+private:
+  XvfbServer mServer;
+  std::unique_ptr<DisplayEnvironment> mDisplay;
+};
+
+SharedServerEnvironment* const gEnvironment =
+    static_cast<SharedServerEnvironment*>(::testing::AddGlobalTestEnvironment(new SharedServerEnvironment));
+
+}  // namespace
+
+XvfbServer& SharedServer() { return gEnvironment->Server(); }
+
+X11EditorSession::X11EditorSession() {
+  {
+    TestHost::Construction building(mHost);
+    mPlug = CreatePlugin(&TestHost::Callback);
+    mEffect = mPlug->Effect();
+  }
+  mHost.Adopt(mEffect);
+  Dispatch(effOpen);
+  mWindow = std::make_unique<TestHostWindow>(SharedServer().DisplayName(), kHostWidth, kHostHeight, kHostX, kHostY);
+  mInput = std::make_unique<SyntheticInput>(mWindow->Connection());
+}
+
+X11EditorSession::~X11EditorSession() { CloseInstance(); }
+
+IGraphics* X11EditorSession::Editor() const {
+  return mPlug ? dynamic_cast<IGraphics*>(mPlug->Editor()) : nullptr;
+}
+
+VstIntPtr X11EditorSession::Dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr) {
+  return mEffect->dispatcher(mEffect, opcode, index, value, ptr, 0.f);
+}
+
+bool X11EditorSession::Open() { return Dispatch(effEditOpen, 0, 0, mWindow->ParentHandle()) == 1; }
+
+void X11EditorSession::CloseInstance() {
+  if (!mEffect) return;
+  Dispatch(effClose);
+  mEffect = nullptr;
+  mPlug = nullptr;
+}
+
+bool X11EditorSession::IdleUntil(const std::function<bool()>& done, int milliseconds) {
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+  for (;;) {
+    Dispatch(effEditIdle);
+    if (done()) return true;
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(kIdlePeriod);
+  }
+}
+
+void X11EditorSession::IdleFor(int milliseconds) {
+  IdleUntil([] { return false; }, milliseconds);
+}
+
+bool X11EditorSession::IdleUntilWindowShowsBackBuffer() {
+  IGraphics* editor = Editor();
+  return IdleUntil([&] {
+    const std::vector<Window> children = mWindow->Children();
+    if (children.size() != 1) return false;
+    const std::unique_ptr<IMemoryBitmap> shown = CaptureWindow(mWindow->Connection(), children[0]);
+    const IRasterBitmap* back = editor->BackBuffer();
+    if (!shown || shown->Width() != back->Width() || shown->Height() != back->Height()) return false;
+    for (int y = 0; y < back->Height(); ++y) {
+      for (int x = 0; x < back->Width(); ++x) {
+        if ((back->Row(y)[x] | 0xff000000u) != shown->Row(y)[x]) return false;
+      }
+    }
+    return true;
+  });
+}
+
+void X11EditorSession::PointAt(int x, int y) { mInput->MoveTo(kHostX + x, kHostY + y); }
+
+std::vector<editorgestures::ExpectedCall> X11EditorSession::EditCalls() const {
+  std::vector<editorgestures::ExpectedCall> calls;
+  for (const HostCall& call : mHost.Calls()) {
+    if (!editorgestures::IsEditCall(call.opcode)) continue;
+    calls.push_back({call.opcode, call.index, call.opcode == audioMasterAutomate ? call.opt : 0.f});
+  }
+  return calls;
+}
+
+void ExpectCalls(const std::vector<editorgestures::ExpectedCall>& actual,
+                 const std::vector<editorgestures::ExpectedCall>& expected) {
+  ASSERT_EQ(actual.size(), expected.size());
+  for (std::size_t i = 0; i < actual.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(actual[i].opcode, expected[i].opcode);
+    EXPECT_EQ(actual[i].index, expected[i].index);
+    EXPECT_EQ(actual[i].value, expected[i].value);
+  }
+}
+
+}  // namespace x11test

@@ -1,0 +1,246 @@
+// The X11 editor window as a Linux host sees it: the child window in the host's window, what it
+// shows, what it repaints, and the pointer's gestures turned into the same host calls as on Windows.
+
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <thread>
+
+#include "SyntheticInput.h"
+#include "TestHostWindow.h"
+#include "WindowCapture.h"
+#include "X11EditorSession.h"
+#include "editor/IGraphics.h"
+
+namespace x11test {
+namespace {
+
+using namespace editorgestures;
+
+Window EditorWindowOf(X11EditorSession& session) {
+  const std::vector<Window> children = session.HostWindow().Children();
+  return children.size() == 1 ? children[0] : 0;
+}
+
+// Paints the whole editor window in one colour from the host's connection, so that what the
+// editor paints afterwards stands out.
+void PaintOver(X11EditorSession& session, unsigned long colour) {
+  Display* display = session.HostWindow().Connection();
+  const Window window = EditorWindowOf(session);
+  GC context = XCreateGC(display, window, 0, nullptr);
+  XSetForeground(display, context, colour);
+  XFillRectangle(display, window, context, 0, 0, 736, 512);
+  XFreeGC(display, context);
+  XSync(display, False);
+}
+
+// The editor open and settled, the knob's value before the gesture known, no calls recorded yet.
+class X11EditorInput : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(session.Open());
+    session.IdleFor(20);
+    start = session.ParameterValue(kKnobParameter);
+    session.ForgetCalls();
+    session.PointAt(kKnobX, kKnobY);
+  }
+  /// Idles until the expected number of edit calls came, then compares them.
+  void ExpectEditCalls(const std::vector<ExpectedCall>& expected) {
+    EXPECT_TRUE(session.IdleUntil([&] { return session.EditCalls().size() >= expected.size(); }));
+    session.IdleFor(10);
+    ExpectCalls(session.EditCalls(), expected);
+  }
+
+  X11EditorSession session;
+  double start = 0.0;
+};
+
+TEST(X11EditorWindow, TheRecordClaimsAnEditorOf736By512) {
+  X11EditorSession session;
+  EXPECT_EQ(session.Effect()->flags, effFlagsHasEditor | effFlagsCanReplacing | effFlagsCanDoubleReplacing);
+  EXPECT_EQ(session.Effect()->flags, 0x1011);
+  ERect* rect = nullptr;
+  ASSERT_EQ(session.Dispatch(effEditGetRect, 0, 0, &rect), 1);
+  ASSERT_NE(rect, nullptr);
+  EXPECT_EQ(rect->top, 0);
+  EXPECT_EQ(rect->left, 0);
+  EXPECT_EQ(rect->bottom, 512);
+  EXPECT_EQ(rect->right, 736);
+}
+
+TEST(X11EditorWindow, OpensAChildOfTheEditorsSizeInTheHostWindow) {
+  X11EditorSession session;
+  EXPECT_TRUE(session.HostWindow().Children().empty());
+  ASSERT_TRUE(session.Open());
+  const Window window = EditorWindowOf(session);
+  ASSERT_NE(window, 0u);
+  const std::optional<WindowGeometry> place = session.HostWindow().GeometryOf(window);
+  ASSERT_TRUE(place);
+  EXPECT_EQ(place->x, 0);
+  EXPECT_EQ(place->y, 0);
+  EXPECT_EQ(place->width, 736);
+  EXPECT_EQ(place->height, 512);
+  EXPECT_TRUE(place->viewable);
+  session.Close();
+  EXPECT_TRUE(session.HostWindow().Children().empty());
+}
+
+TEST(X11EditorWindow, ShowsTheBackBufferPixelForPixel) {
+  X11EditorSession session;
+  // Painted at the opening already, before any idle call.
+  ASSERT_TRUE(session.Open());
+  const std::unique_ptr<IMemoryBitmap> first = CaptureWindow(session.HostWindow().Connection(), EditorWindowOf(session));
+  ASSERT_TRUE(first);
+  const IRasterBitmap* back = session.Editor()->BackBuffer();
+  ASSERT_EQ(first->Width(), back->Width());
+  ASSERT_EQ(first->Height(), back->Height());
+  int differing = 0;
+  for (int y = 0; y < back->Height(); ++y) {
+    for (int x = 0; x < back->Width(); ++x) differing += (back->Row(y)[x] | 0xff000000u) != first->Row(y)[x];
+  }
+  EXPECT_EQ(differing, 0);
+  // And after the host moved knobs and a selector.
+  session.Effect()->setParameter(session.Effect(), kKnobParameter, 0.1f);
+  session.Effect()->setParameter(session.Effect(), kSelectorParameter, 1.0f);
+  EXPECT_TRUE(session.IdleUntilWindowShowsBackBuffer());
+}
+
+TEST(X11EditorWindow, AHostSetParameterRepaintsOnlyItsControl) {
+  X11EditorSession session;
+  ASSERT_TRUE(session.Open());
+  session.IdleFor(50);
+  constexpr unsigned long kMarker = 0x00ff00;
+  PaintOver(session, kMarker);
+  session.Effect()->setParameter(session.Effect(), kKnobParameter, 0.2f);
+  const IRectangle knob{112, 248, 208, 344};
+  const IRasterBitmap* back = session.Editor()->BackBuffer();
+  std::unique_ptr<IMemoryBitmap> shown;
+  ASSERT_TRUE(session.IdleUntil([&] {
+    shown = CaptureWindow(session.HostWindow().Connection(), EditorWindowOf(session));
+    return shown && shown->Row(knob.top)[knob.left] != 0xff000000u + kMarker;
+  }));
+  session.IdleFor(50);  // the second of the two repaints a host value asks for
+  shown = CaptureWindow(session.HostWindow().Connection(), EditorWindowOf(session));
+  ASSERT_TRUE(shown);
+  int wrongInside = 0;
+  int repaintedOutside = 0;
+  for (int y = 0; y < back->Height(); ++y) {
+    for (int x = 0; x < back->Width(); ++x) {
+      if (knob.Contains(x, y)) {
+        wrongInside += (back->Row(y)[x] | 0xff000000u) != shown->Row(y)[x];
+      } else {
+        repaintedOutside += shown->Row(y)[x] != 0xff000000u + kMarker;
+      }
+    }
+  }
+  EXPECT_EQ(wrongInside, 0);
+  EXPECT_EQ(repaintedOutside, 0);
+}
+
+TEST_F(X11EditorInput, ADragGivesTheSharedCallsAndGoesOnOutsideTheWindow) {
+  int y = kKnobY;
+  session.Input().Press(kLeftButton);
+  for (int dy : kDragSteps) {
+    y += dy;
+    session.PointAt(kKnobX, y);
+  }
+  session.Input().Release(kLeftButton);
+  const std::vector<ExpectedCall> expected = DragCalls(start);
+  ExpectEditCalls(expected);
+  EXPECT_EQ(static_cast<float>(session.ParameterValue(kKnobParameter)), expected[expected.size() - 2].value);
+}
+
+TEST_F(X11EditorInput, WheelNotchesGiveTheSharedCalls) {
+  for (int notches : kWheelNotches) {
+    for (int notch = 0; notch < std::abs(notches); ++notch) session.Input().Click(notches > 0 ? kWheelUp : kWheelDown);
+  }
+  std::vector<ExpectedCall> expected;
+  // Each of the wheel's buttons is one notch: a turn of three arrives as three.
+  double value = start;
+  for (int notches : kWheelNotches) {
+    for (int notch = 0; notch < std::abs(notches); ++notch) {
+      value = std::clamp(value + (notches > 0 ? 0.01 : -0.01), 0.0, 1.0);
+      expected.push_back({audioMasterAutomate, kKnobParameter, static_cast<float>(value)});
+    }
+  }
+  ExpectEditCalls(expected);
+  EXPECT_EQ(expected.back().value, WheelCalls(start).back().value);
+}
+
+TEST_F(X11EditorInput, AQuickSecondClickIsADoubleClickThatRestoresTheDefault) {
+  // The default is the value at the attaching, which the fresh instance still has.
+  const double defaultValue = start;
+  session.Effect()->setParameter(session.Effect(), kKnobParameter, 0.1f);
+  session.ForgetCalls();
+  session.Input().Click(kLeftButton);
+  session.Input().Click(kLeftButton);
+  ExpectEditCalls(DoubleClickCalls(defaultValue));
+  EXPECT_EQ(static_cast<float>(session.ParameterValue(kKnobParameter)), static_cast<float>(defaultValue));
+}
+
+TEST(X11EditorClicks, FartherApartInTimeOrPlaceTheyAreTwoPresses) {
+  struct Case {
+    const char* name;
+    int waitMilliseconds;
+    int secondX;
+  };
+  const Case cases[] = {
+      {"after the double-click time", 600, kKnobX},
+      {"three pixels away", 0, kKnobX + 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    X11EditorSession session;
+    ASSERT_TRUE(session.Open());
+    session.Effect()->setParameter(session.Effect(), kKnobParameter, 0.1f);
+    session.IdleFor(20);
+    session.ForgetCalls();
+    session.PointAt(kKnobX, kKnobY);
+    session.Input().Click(kLeftButton);
+    session.IdleFor(c.waitMilliseconds);
+    session.PointAt(c.secondX, kKnobY);
+    session.Input().Click(kLeftButton);
+    const ExpectedCall begin{audioMasterBeginEdit, kKnobParameter, 0.f};
+    const ExpectedCall end{audioMasterEndEdit, kKnobParameter, 0.f};
+    const std::vector<ExpectedCall> expected{begin, end, begin, end};
+    EXPECT_TRUE(session.IdleUntil([&] { return session.EditCalls().size() >= expected.size(); }));
+    ExpectCalls(session.EditCalls(), expected);
+    EXPECT_FLOAT_EQ(static_cast<float>(session.ParameterValue(kKnobParameter)), 0.1f);
+  }
+}
+
+TEST_F(X11EditorInput, ShiftMakesADragTenTimesFiner) {
+  session.Input().PressKey(XK_Shift_L);
+  session.Input().Press(kLeftButton);
+  session.PointAt(kKnobX, kKnobY - 40);
+  session.Input().Release(kLeftButton);
+  session.Input().ReleaseKey(XK_Shift_L);
+  ASSERT_TRUE(session.IdleUntil([&] { return session.EditCalls().size() >= 3; }));
+  const std::vector<ExpectedCall> calls = session.EditCalls();
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[1].value, static_cast<float>(start + 40.0 / 96.0 / 40.0));
+}
+
+TEST_F(X11EditorInput, KeysStayWithTheHost) {
+  session.HostWindow().TakeKeyEvents();
+  session.Input().Click(kLeftButton);  // a click does not take the keyboard away from the host
+  session.IdleFor(20);
+  for (unsigned long key : {XK_space, XK_a, XK_Up, XK_F5}) {
+    session.Input().PressKey(key);
+    session.Input().ReleaseKey(key);
+  }
+  session.IdleFor(20);
+  EXPECT_EQ(session.HostWindow().TakeKeyEvents(), 8);
+}
+
+TEST_F(X11EditorInput, TheMiddleButtonPressesAndReleasesButDoesNotDrag) {
+  session.Input().Press(kMiddleButton);
+  session.PointAt(kKnobX, kKnobY - 30);
+  session.Input().Release(kMiddleButton);
+  ExpectEditCalls({{audioMasterBeginEdit, kKnobParameter, 0.f}, {audioMasterEndEdit, kKnobParameter, 0.f}});
+  EXPECT_EQ(session.ParameterValue(kKnobParameter), start);
+}
+
+}  // namespace
+}  // namespace x11test
