@@ -285,6 +285,24 @@ TEST(ParameterOutsideTheTable, IsTreatedAsNoParameter) {
   EXPECT_TRUE(ui.entries.empty());
 }
 
+// Nothing in the effect resizes its editor; the core's resize still leaves a consistent editor and
+// tells the host the new size.
+TEST(ChangeSize, DropsTheControlsRemakesTheBackBufferAndTellsTheHost) {
+  HostedEditor editor;
+  editor.Ui().PointerPressed(186, 120, kLeft);
+  editor.Ui().ChangeSize(800, 600);
+  EXPECT_EQ(editor.Ui().ControlCount(), 0);
+  EXPECT_EQ(editor.Ui().CaptureIndex(), -1);
+  EXPECT_EQ(editor.Ui().BackBuffer()->Width(), 800);
+  EXPECT_EQ(editor.Ui().BackBuffer()->Height(), 600);
+  ERect* rect = nullptr;
+  ASSERT_EQ(editor.fx.Dispatch(effEditGetRect, 0, 0, &rect), 1);
+  EXPECT_EQ(rect->bottom, 600);
+  EXPECT_EQ(rect->right, 800);
+  editor.SetParameter(kDriveAmount, 0.0f);  // the greying finds no controls and does nothing
+  EXPECT_TRUE(editor.Ui().RepaintRegion(IRectangle{0, 0, 800, 600}));
+}
+
 TEST(ValueEntry, AParameterWithoutTextsIsTypedInABoxOverTheControlsMiddle) {
   HostedEditor editor;
   IControl& knob = editor.Control(kDelayTimeKnob);
