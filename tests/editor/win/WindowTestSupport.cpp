@@ -33,19 +33,18 @@ void ServeWaitingMessages() {
   }
 }
 
+BOOL CALLBACK KeepMenuWindow(HWND window, LPARAM result) {
+  char name[16] = {};
+  GetClassNameA(window, name, sizeof(name));
+  if (std::string(name) != "#32768" || !IsWindowVisible(window)) return TRUE;
+  *reinterpret_cast<HWND*>(result) = window;
+  return FALSE;
+}
+
 // The visible popup menu window of a thread, or null.
 HWND FindMenuWindow(DWORD thread) {
   HWND found = nullptr;
-  EnumThreadWindows(
-      thread,
-      [](HWND window, LPARAM result) -> BOOL {
-        char name[16] = {};
-        GetClassNameA(window, name, sizeof(name));
-        if (std::string(name) != "#32768" || !IsWindowVisible(window)) return TRUE;
-        *reinterpret_cast<HWND*>(result) = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&found));
+  EnumThreadWindows(thread, KeepMenuWindow, reinterpret_cast<LPARAM>(&found));
   return found;
 }
 
@@ -198,5 +197,4 @@ void MenuDriver::Drive(DWORD uiThread, int choice) {
     PostMessageA(menuWindow, WM_KEYDOWN, VK_ESCAPE, 0);
   }
   while (IsWindow(menuWindow) && IsWindowVisible(menuWindow) && Clock::now() < giveUp) Sleep(10);
-  mDrove = true;
 }

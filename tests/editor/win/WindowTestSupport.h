@@ -6,7 +6,6 @@
 
 #include <windows.h>
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -75,12 +74,11 @@ class MenuDriver {
   MenuDriver(const MenuDriver&) = delete;
   MenuDriver& operator=(const MenuDriver&) = delete;
 
-  /// Valid once the menu has closed (after the call that showed it returned).
+  /// Valid once the menu has closed (after the call that showed it returned); empty when no menu
+  /// was shown within ten seconds.
   std::vector<ShownMenuItem> Items() const;
   /// The menu window's top-left corner on the screen.
   POINT Origin() const;
-  /// Whether a menu was found and driven to its end.
-  bool Drove() const { return mDrove; }
 
  private:
   void Drive(DWORD uiThread, int choice);
@@ -88,6 +86,5 @@ class MenuDriver {
   mutable std::mutex mMutex;
   std::vector<ShownMenuItem> mItems;
   POINT mOrigin{-1, -1};
-  std::atomic<bool> mDrove{false};
   std::thread mThread;
 };
