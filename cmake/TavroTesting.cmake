@@ -18,11 +18,16 @@ set(TAVRO_WINE_ENV
     "WINEDEBUG=-all"
     "WINEDLLOVERRIDES=mscoree,mshtml=")
 
-if(TAVRO_TESTS AND WIN32 AND NOT TEST wine_prefix)
-  add_test(NAME wine_prefix
-           COMMAND ${CMAKE_COMMAND} -DPREFIX=${TAVRO_WINEPREFIX} -P ${CMAKE_CURRENT_LIST_DIR}/WinePrefix.cmake)
-  set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine ENVIRONMENT "${TAVRO_WINE_ENV}")
-endif()
+# A test that makes a Wine prefix once with `script`, as the fixture the tests in it require.
+function(tavro_wine_prefix_test name fixture prefix script environment)
+  if(TAVRO_TESTS AND WIN32 AND NOT TEST ${name})
+    add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -DPREFIX=${prefix} -P ${script})
+    set_tests_properties(${name} PROPERTIES FIXTURES_SETUP ${fixture} ENVIRONMENT "${environment}")
+  endif()
+endfunction()
+
+tavro_wine_prefix_test(wine_prefix wine ${TAVRO_WINEPREFIX} ${CMAKE_CURRENT_LIST_DIR}/WinePrefix.cmake
+                       "${TAVRO_WINE_ENV}")
 
 # Marks a test so that, on Windows builds, it runs under this tree's Wine prefix.
 function(tavro_test_environment test)
@@ -54,11 +59,10 @@ set(TAVRO_WINE_DISPLAY_ENV
     "WINEDEBUG=-all"
     "WINEDLLOVERRIDES=mscoree,mshtml=")
 
-if(TAVRO_TESTS AND WIN32 AND NOT TEST wine_display_prefix)
-  add_test(NAME wine_display_prefix
-           COMMAND ${CMAKE_COMMAND} -DPREFIX=${TAVRO_WINEPREFIX_DISPLAY} -P ${CMAKE_CURRENT_LIST_DIR}/WinePrefix.cmake)
-  set_tests_properties(wine_display_prefix PROPERTIES FIXTURES_SETUP wine_display
-                       ENVIRONMENT "${TAVRO_WINE_DISPLAY_ENV}" RESOURCE_LOCK wine_display)
+tavro_wine_prefix_test(wine_display_prefix wine_display ${TAVRO_WINEPREFIX_DISPLAY}
+                       ${CMAKE_CURRENT_LIST_DIR}/WineDisplayPrefix.cmake "${TAVRO_WINE_DISPLAY_ENV}")
+if(TEST wine_display_prefix)
+  set_tests_properties(wine_display_prefix PROPERTIES RESOURCE_LOCK wine_display)
 endif()
 
 # The display numbers that the Linux tests' own X servers take (the first free one of the range);
