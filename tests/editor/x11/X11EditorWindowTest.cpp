@@ -12,6 +12,7 @@
 #include "WindowCapture.h"
 #include "X11EditorSession.h"
 #include "editor/IGraphics.h"
+#include "editor/x11/IDoubleClickDetector.h"
 
 namespace x11test {
 namespace {
@@ -101,7 +102,7 @@ TEST(X11EditorWindow, ShowsTheBackBufferPixelForPixel) {
   }
   EXPECT_EQ(differing, 0);
   // And after the host moved knobs and a selector.
-  session.Effect()->setParameter(session.Effect(), kKnobParameter, 0.1f);
+  session.Effect()->setParameter(session.Effect(), kKnobParameter, 0.9f);
   session.Effect()->setParameter(session.Effect(), kSelectorParameter, 1.0f);
   EXPECT_TRUE(session.IdleUntilWindowShowsBackBuffer());
 }
@@ -112,8 +113,8 @@ TEST(X11EditorWindow, AHostSetParameterRepaintsOnlyItsControl) {
   session.IdleFor(50);
   constexpr unsigned long kMarker = 0x00ff00;
   PaintOver(session, kMarker);
-  session.Effect()->setParameter(session.Effect(), kKnobParameter, 0.2f);
-  const IRectangle knob{112, 248, 208, 344};
+  session.Effect()->setParameter(session.Effect(), kKnobParameter, 0.9f);
+  const IRectangle knob = session.Editor()->Control(1)->Rectangle();
   const IRasterBitmap* back = session.Editor()->BackBuffer();
   std::unique_ptr<IMemoryBitmap> shown;
   ASSERT_TRUE(session.IdleUntil([&] {
@@ -138,45 +139,74 @@ TEST(X11EditorWindow, AHostSetParameterRepaintsOnlyItsControl) {
   EXPECT_EQ(repaintedOutside, 0);
 }
 
-TEST_F(X11EditorInput, ADragGivesTheSharedCallsAndGoesOnOutsideTheWindow) {
-  int y = kKnobY;
+TEST_F(X11EditorInput, ADragGivesTheSharedCallsAndGoesOnOffTheKnob) {
+  for (const DragCase& drag : kDragCases) {
+    SCOPED_TRACE(drag.name);
+    session.Effect()->setParameter(session.Effect(), kKnobParameter, kKnobStart);
+    session.PointAt(kKnobX, kKnobY);
+    // Long enough after the last case's press that this one is no double click.
+    session.IdleFor(IDoubleClickDetector::kDoubleClickMilliseconds + 50);
+    session.ForgetCalls();
+    if (drag.shift) session.Input().PressKey(XK_Shift_L);
+    if (drag.control) session.Input().PressKey(XK_Control_L);
+    session.Input().Press(kLeftButton);
+    for (const PointerStep& step : kDragPath) session.PointAt(kKnobX + step.dx, kKnobY + step.dy);
+    session.Input().Release(kLeftButton);
+    if (drag.shift) session.Input().ReleaseKey(XK_Shift_L);
+    if (drag.control) session.Input().ReleaseKey(XK_Control_L);
+    const std::vector<ExpectedCall> expected = DragCalls(drag);
+    ExpectEditCalls(expected);
+    EXPECT_EQ(static_cast<float>(session.ParameterValue(kKnobParameter)), expected[expected.size() - 2].value);
+  }
+}
+
+TEST_F(X11EditorInput, AMoveFarOutsideTheWindowStillDrags) {
+  session.Effect()->setParameter(session.Effect(), kKnobParameter, kKnobStart);
+  session.IdleFor(10);
+  session.ForgetCalls();
   session.Input().Press(kLeftButton);
-  for (int dy : kDragSteps) {
-    y += dy;
-    session.PointAt(kKnobX, y);
-  }
+  // Above the host window: the editor's top-left corner is at (40, 30) of the screen.
+  session.PointAt(kKnobX, -20);
   session.Input().Release(kLeftButton);
-  const std::vector<ExpectedCall> expected = DragCalls(start);
-  ExpectEditCalls(expected);
-  EXPECT_EQ(static_cast<float>(session.ParameterValue(kKnobParameter)), expected[expected.size() - 2].value);
+  ExpectEditCalls({{audioMasterBeginEdit, kKnobParameter, 0.f},
+                   {audioMasterAutomate, kKnobParameter, static_cast<float>(kKnobStart + 140.0 / 96.0 / 4.0)},
+                   {audioMasterEndEdit, kKnobParameter, 0.f}});
 }
 
-TEST_F(X11EditorInput, WheelNotchesGiveTheSharedCalls) {
-  for (int notches : kWheelNotches) {
-    for (int notch = 0; notch < std::abs(notches); ++notch) session.Input().Click(notches > 0 ? kWheelUp : kWheelDown);
-  }
-  std::vector<ExpectedCall> expected;
-  // Each of the wheel's buttons is one notch: a turn of three arrives as three.
-  double value = start;
-  for (int notches : kWheelNotches) {
-    for (int notch = 0; notch < std::abs(notches); ++notch) {
-      value = std::clamp(value + (notches > 0 ? 0.01 : -0.01), 0.0, 1.0);
-      expected.push_back({audioMasterAutomate, kKnobParameter, static_cast<float>(value)});
+// X11 reports the wheel as presses of buttons 4 and 5, one per notch: a turn of three notches is
+// three automates, ending where the Windows layer's one message of three notches ends.
+TEST_F(X11EditorInput, TheWheelTurnsTheKnobByWholeNotches) {
+  for (const WheelCase& wheel : kWheelCases) {
+    SCOPED_TRACE(wheel.name);
+    session.Effect()->setParameter(session.Effect(), kKnobParameter, kKnobStart);
+    session.IdleFor(10);
+    session.ForgetCalls();
+    if (wheel.shift) session.Input().PressKey(XK_Shift_L);
+    for (int notch = 0; notch < std::abs(wheel.notches); ++notch) {
+      session.Input().Click(wheel.notches > 0 ? kWheelUp : kWheelDown);
     }
+    if (wheel.shift) session.Input().ReleaseKey(XK_Shift_L);
+    const std::size_t notches = static_cast<std::size_t>(std::abs(wheel.notches));
+    EXPECT_TRUE(session.IdleUntil([&] { return session.EditCalls().size() >= notches; }));
+    session.IdleFor(10);
+    const std::vector<ExpectedCall> calls = session.EditCalls();
+    ASSERT_EQ(calls.size(), notches);
+    for (const ExpectedCall& call : calls) EXPECT_EQ(call.opcode, audioMasterAutomate);
+    EXPECT_NEAR(calls.back().value, AfterWheel(wheel), 1e-6);
+    EXPECT_NEAR(session.ParameterValue(kKnobParameter), AfterWheel(wheel), 1e-6);
   }
-  ExpectEditCalls(expected);
-  EXPECT_EQ(expected.back().value, WheelCalls(start).back().value);
 }
 
-TEST_F(X11EditorInput, AQuickSecondClickIsADoubleClickThatRestoresTheDefault) {
-  // The default is the value at the attaching, which the fresh instance still has.
-  const double defaultValue = start;
-  session.Effect()->setParameter(session.Effect(), kKnobParameter, 0.1f);
+TEST_F(X11EditorInput, AQuickSecondClickIsADoubleClickThatRestoresTheAttachedValue) {
+  // The fresh instance still has the value it had when its editor was attached.
+  const float attached = static_cast<float>(start);
+  session.Effect()->setParameter(session.Effect(), kKnobParameter, 0.9f);
+  session.IdleFor(10);
   session.ForgetCalls();
   session.Input().Click(kLeftButton);
   session.Input().Click(kLeftButton);
-  ExpectEditCalls(DoubleClickCalls(defaultValue));
-  EXPECT_EQ(static_cast<float>(session.ParameterValue(kKnobParameter)), static_cast<float>(defaultValue));
+  ExpectEditCalls(DoubleClickCalls(attached));
+  EXPECT_EQ(static_cast<float>(session.ParameterValue(kKnobParameter)), attached);
 }
 
 TEST(X11EditorClicks, FartherApartInTimeOrPlaceTheyAreTwoPresses) {
@@ -193,7 +223,7 @@ TEST(X11EditorClicks, FartherApartInTimeOrPlaceTheyAreTwoPresses) {
     SCOPED_TRACE(c.name);
     X11EditorSession session;
     ASSERT_TRUE(session.Open());
-    session.Effect()->setParameter(session.Effect(), kKnobParameter, 0.1f);
+    session.Effect()->setParameter(session.Effect(), kKnobParameter, 0.9f);
     session.IdleFor(20);
     session.ForgetCalls();
     session.PointAt(kKnobX, kKnobY);
@@ -206,20 +236,8 @@ TEST(X11EditorClicks, FartherApartInTimeOrPlaceTheyAreTwoPresses) {
     const std::vector<ExpectedCall> expected{begin, end, begin, end};
     EXPECT_TRUE(session.IdleUntil([&] { return session.EditCalls().size() >= expected.size(); }));
     ExpectCalls(session.EditCalls(), expected);
-    EXPECT_FLOAT_EQ(static_cast<float>(session.ParameterValue(kKnobParameter)), 0.1f);
+    EXPECT_FLOAT_EQ(static_cast<float>(session.ParameterValue(kKnobParameter)), 0.9f);
   }
-}
-
-TEST_F(X11EditorInput, ShiftMakesADragTenTimesFiner) {
-  session.Input().PressKey(XK_Shift_L);
-  session.Input().Press(kLeftButton);
-  session.PointAt(kKnobX, kKnobY - 40);
-  session.Input().Release(kLeftButton);
-  session.Input().ReleaseKey(XK_Shift_L);
-  ASSERT_TRUE(session.IdleUntil([&] { return session.EditCalls().size() >= 3; }));
-  const std::vector<ExpectedCall> calls = session.EditCalls();
-  ASSERT_EQ(calls.size(), 3u);
-  EXPECT_EQ(calls[1].value, static_cast<float>(start + 40.0 / 96.0 / 40.0));
 }
 
 TEST_F(X11EditorInput, KeysStayWithTheHost) {

@@ -1,0 +1,50 @@
+#pragma once
+// Drives the next popup menu the editor shows, from a thread and a display connection of its own,
+// while the test's thread is held inside effEditIdle by the modal menu: waits until the menu holds
+// the pointer and the keyboard, pictures it, lets go of the button that opened it, and ends it as
+// asked.
+
+#include <X11/Xlib.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "raster/IMemoryBitmap.h"
+
+namespace x11test {
+
+class X11MenuDriver {
+public:
+  enum class Ending {
+    Choose,        ///< arrow down to the item, then Enter
+    Escape,        ///< Escape
+    ClickOutside,  ///< a click on the screen away from the menu
+  };
+
+  /// choice: the item to choose with Ending::Choose. outsideX, outsideY: where ClickOutside clicks.
+  X11MenuDriver(const std::string& displayName, Ending ending, int choice, int outsideX = 0, int outsideY = 0);
+  ~X11MenuDriver();
+  X11MenuDriver(const X11MenuDriver&) = delete;
+  X11MenuDriver& operator=(const X11MenuDriver&) = delete;
+
+  /// True once the menu was found and ended as asked.
+  bool Done() const { return mDone; }
+  /// The menu window as it was shown (before anything was highlighted), its place on the screen.
+  const IMemoryBitmap* Picture() const { return mPicture.get(); }
+  int X() const { return mX; }
+  int Y() const { return mY; }
+
+private:
+  void Drive(std::string displayName, Ending ending, int choice, int outsideX, int outsideY);
+  Window FindMenu(Display* display);
+
+  std::unique_ptr<IMemoryBitmap> mPicture;
+  int mX = -1;
+  int mY = -1;
+  std::atomic<bool> mDone{false};
+  std::thread mThread;
+};
+
+}  // namespace x11test
