@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "SyntheticInput.h"
@@ -46,7 +50,9 @@ SharedServerEnvironment* const gEnvironment =
 
 XvfbServer& SharedServer() { return gEnvironment->Server(); }
 
-X11EditorSession::X11EditorSession() {
+X11EditorSession::X11EditorSession() : X11EditorSession(SharedServer().DisplayName()) {}
+
+X11EditorSession::X11EditorSession(const std::string& displayName, int hostX, int hostY) {
   {
     TestHost::Construction building(mHost);
     mPlug = CreatePlugin(&TestHost::Callback);
@@ -54,7 +60,7 @@ X11EditorSession::X11EditorSession() {
   }
   mHost.Adopt(mEffect);
   Dispatch(effOpen);
-  mWindow = std::make_unique<TestHostWindow>(SharedServer().DisplayName(), kHostWidth, kHostHeight, kHostX, kHostY);
+  mWindow = std::make_unique<TestHostWindow>(displayName, kHostWidth, kHostHeight, hostX, hostY);
   mInput = std::make_unique<SyntheticInput>(mWindow->Connection());
 }
 
@@ -108,7 +114,7 @@ bool X11EditorSession::IdleUntilWindowShowsBackBuffer() {
   });
 }
 
-void X11EditorSession::PointAt(int x, int y) { mInput->MoveTo(kHostX + x, kHostY + y); }
+void X11EditorSession::PointAt(int x, int y) { mInput->MoveTo(mWindow->X() + x, mWindow->Y() + y); }
 
 std::vector<editorgestures::ExpectedCall> X11EditorSession::EditCalls() const {
   std::vector<editorgestures::ExpectedCall> calls;
@@ -117,6 +123,38 @@ std::vector<editorgestures::ExpectedCall> X11EditorSession::EditCalls() const {
     calls.push_back({call.opcode, call.index, call.opcode == audioMasterAutomate ? call.opt : 0.f});
   }
   return calls;
+}
+
+StandardErrorCapture::StandardErrorCapture() {
+  std::fflush(stderr);
+  char path[] = "/tmp/tavro-stderr-XXXXXX";
+  mFile = mkstemp(path);
+  if (mFile < 0) return;
+  unlink(path);
+  mSaved = dup(STDERR_FILENO);
+  dup2(mFile, STDERR_FILENO);
+}
+
+StandardErrorCapture::~StandardErrorCapture() {
+  if (mFile < 0) return;
+  std::fflush(stderr);
+  dup2(mSaved, STDERR_FILENO);
+  close(mSaved);
+  close(mFile);
+}
+
+std::string StandardErrorCapture::Text() {
+  if (mFile < 0) return "(standard error could not be captured)";
+  std::fflush(stderr);
+  std::string text;
+  char bytes[512];
+  for (off_t at = 0;;) {
+    const ssize_t got = pread(mFile, bytes, sizeof bytes, at);
+    if (got <= 0) break;
+    text.append(bytes, static_cast<std::size_t>(got));
+    at += got;
+  }
+  return text;
 }
 
 void ExpectCalls(const std::vector<editorgestures::ExpectedCall>& actual,

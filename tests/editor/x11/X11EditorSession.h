@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "TestHost.h"
@@ -34,8 +35,10 @@ constexpr int kHostHeight = 600;
 
 class X11EditorSession {
 public:
-  /// A plug-in instance and a host window on the shared server (the editor not yet open).
+  /// A plug-in instance and a host window on the shared server, or on the server of `displayName`
+  /// (the editor not yet open; DISPLAY must name the same server when it opens).
   X11EditorSession();
+  explicit X11EditorSession(const std::string& displayName, int hostX = kHostX, int hostY = kHostY);
   ~X11EditorSession();
   X11EditorSession(const X11EditorSession&) = delete;
   X11EditorSession& operator=(const X11EditorSession&) = delete;
@@ -67,7 +70,7 @@ public:
   double ParameterValue(int index) const { return mEffect->getParameter(mEffect, index); }
 
   /// Moves the pointer to (x, y) of the editor (the editor window's top-left corner is the host
-  /// window's).
+  /// window's, until a test moves it).
   void PointAt(int x, int y);
 
   /// The edit calls (begin, automate, end) the plug-in made since the last ForgetCalls.
@@ -80,6 +83,22 @@ private:
   AEffect* mEffect = nullptr;
   std::unique_ptr<TestHostWindow> mWindow;
   std::unique_ptr<SyntheticInput> mInput;
+};
+
+/// Everything written to the process's standard error while it exists (Xlib prints its errors
+/// there).
+class StandardErrorCapture {
+public:
+  StandardErrorCapture();
+  ~StandardErrorCapture();
+  StandardErrorCapture(const StandardErrorCapture&) = delete;
+  StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
+  /// What was written so far.
+  std::string Text();
+
+private:
+  int mSaved = -1;
+  int mFile = -1;
 };
 
 /// Compares the recorded calls with the expected ones, value for value.

@@ -65,7 +65,7 @@ bool XvfbServer::StartOn(int number) {
   std::string display = ":";
   display += std::to_string(number);
   const std::string readyFd = std::to_string(ready[1]);
-  const char* argv[] = {"Xvfb", display.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+  const char* argv[] = {"Xvfb", display.c_str(), "-screen", "0", "1600x1200x24", "-nolisten", "tcp",
                         "-displayfd", readyFd.c_str(), nullptr};
   const pid_t parent = getpid();
   const pid_t pid = fork();

@@ -17,7 +17,7 @@ public:
   XvfbServer& operator=(const XvfbServer&) = delete;
 
   /// Starts the server on the first display number of TAVRO_TEST_DISPLAYS ("first-last", set by
-  /// the build on every X11 test) that no other server holds, with one screen of 1280 x 1024 at
+  /// the build on every X11 test) that no other server holds, with one screen of 1600 x 1200 (room for two editors, one above the other) at
   /// 24 bits, and waits until it accepts connections. False, with the reason in Failure(), when no
   /// number of the range could be had.
   bool Start();
