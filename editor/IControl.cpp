@@ -112,8 +112,10 @@ IParameter* IControl::BoundParameter() const noexcept {
 
 void IControl::LimitValue() noexcept {
   const double value = Value();
-  // NaN counts as the low end: a gesture over a control without extent must not leave one behind.
-  SetValue(value >= mClampLow ? std::min(mClampHigh, value) : mClampLow);
+  // A value in range is left alone, so that greying from the host's thread never writes back a
+  // value the user is dragging. NaN counts as the low end.
+  if (value >= mClampLow && value <= mClampHigh) return;
+  SetValue(value > mClampHigh ? mClampHigh : mClampLow);
 }
 
 void IControl::PushToPlugin() {

@@ -6,6 +6,7 @@
 #include "core/IPluginLock.h"
 #include "effect/DelayMath.h"
 #include "effect/DenormalGuard.h"
+#include "effect/TavroDelayEditor.h"
 #include "effect/TavroDelayParameters.h"
 #include "vst/IPlugFactory.h"
 
@@ -38,6 +39,7 @@ IPlugVST* CreatePlugin(audioMasterCallback host) { return new TavroDelay(host); 
 
 TavroDelay::TavroDelay(audioMasterCallback host) : IPlugVST(host, kIdentity) {
   DeclareTavroDelayParameters(*this);
+  mGraphics = LayOutEditor(*this);
   MakeFactoryPresets(*this);
 }
 
@@ -50,6 +52,7 @@ void TavroDelay::ParameterChanged(int index) {
     mLowPass.SwitchTo(kind);
     mHighPass.SwitchTo(kind);
   }
+  if (mGraphics) GreyDependentControls(*mGraphics, *this, index);
 }
 
 void TavroDelay::RestartProcessing() {

@@ -9,6 +9,8 @@
 #include "effect/TavroDelayParams.h"
 #include "vst/IPlugVST.h"
 
+class IGraphics;
+
 /// The stereo delay effect: two ten-second delay lines read at smoothly moving, modulated,
 /// optionally tempo-synchronised delays; two crossfading feedback filters, a drive stage, three
 /// stereo modes and ducking of the wet signal. Its 22 parameters are in TavroDelayParams.h.
@@ -30,7 +32,8 @@ public:
   /// Takes the plugin lock; may allocate (never called on the audio thread by the adapter).
   void RestartProcessing() override;
 
-  /// "Filter mode" switches both feedback filters to the new kind with a crossfade. Takes the
+  /// "Filter mode" switches both feedback filters to the new kind with a crossfade; five parameters
+  /// grey out or enable the editor's controls that depend on them (TavroDelayEditor.h). Takes the
   /// plugin lock.
   void ParameterChanged(int index) override;
 
@@ -47,6 +50,9 @@ public:
   static constexpr double kMaxSampleRate = 768000.0;
   /// The tempo used when the host reports none (or less than 1 BPM), in beats per minute.
   static constexpr double kFallbackTempo = 120.0;
+
+  /// The editor the layout built; the plugin owns it (Editor()).
+  IGraphics* Graphics() const noexcept { return mGraphics; }
 
 private:
   double Value(TavroDelayParam parameter) const { return Parameter(parameter)->Value(); }
@@ -99,4 +105,5 @@ private:
   /// the host's time information describes a whole block.
   double mTempo = kFallbackTempo;
   DriftRandom mDriftRandom;
+  IGraphics* mGraphics = nullptr;
 };
