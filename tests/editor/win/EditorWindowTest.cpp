@@ -53,6 +53,12 @@ class EditorWindowTest : public ::testing::Test {
     return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
   }
   void Send(UINT message, WPARAM keys, POINT at) { SendMessageA(window, message, keys, At(at.x, at.y)); }
+  // Clicks a control that prompts with a text entry box; the box.
+  HWND OpenEntry(int position) {
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, CentreOf(position));
+    Send(WM_LBUTTONUP, 0, CentreOf(position));
+    return Editor().EntryWindow();
+  }
   std::vector<uint32_t> BackBufferPixels() {
     const IRasterBitmap& back = *Editor().BackBuffer();
     std::vector<uint32_t> pixels;
@@ -384,9 +390,7 @@ void Type(HWND box, const char* keys) {
 
 TEST_F(EditorWindowTest, AContinuousEntryRefusesLettersAndAppliesOnTheTickAfterEnter) {
   window = Open(frame.Window());
-  Send(WM_LBUTTONDOWN, MK_LBUTTON, CentreOf(kContinuousEntry));
-  Send(WM_LBUTTONUP, 0, CentreOf(kContinuousEntry));
-  const HWND box = Editor().EntryWindow();
+  const HWND box = OpenEntry(kContinuousEntry);
   ASSERT_TRUE(box);
   EXPECT_EQ(GetParent(box), window);
   EXPECT_EQ(GetDlgCtrlID(box), IGraphicsWin::kEntryBoxId);
@@ -404,9 +408,7 @@ TEST_F(EditorWindowTest, AContinuousEntryRefusesLettersAndAppliesOnTheTickAfterE
 
 TEST_F(EditorWindowTest, AnIntegerEntryRefusesTheDecimalPoint) {
   window = Open(frame.Window());
-  Send(WM_LBUTTONDOWN, MK_LBUTTON, CentreOf(kIntegerEntry));
-  Send(WM_LBUTTONUP, 0, CentreOf(kIntegerEntry));
-  const HWND box = Editor().EntryWindow();
+  const HWND box = OpenEntry(kIntegerEntry);
   ASSERT_TRUE(box);
   Type(box, "1.2-");
   EXPECT_EQ(TextOf(box), "12-");
@@ -435,9 +437,7 @@ TEST_F(EditorWindowTest, EscapeAndAPressWhileTypingEndTheEntryWithoutApplyingIt)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Send(WM_LBUTTONDOWN, MK_LBUTTON, CentreOf(kContinuousEntry));
-    Send(WM_LBUTTONUP, 0, CentreOf(kContinuousEntry));
-    const HWND box = Editor().EntryWindow();
+    const HWND box = OpenEntry(kContinuousEntry);
     ASSERT_TRUE(box);
     Type(box, "1.7");
     c.end(box);
@@ -449,9 +449,7 @@ TEST_F(EditorWindowTest, EscapeAndAPressWhileTypingEndTheEntryWithoutApplyingIt)
 
 TEST_F(EditorWindowTest, APressOutsideTheBoxWhileNotTypingAcceptsTheEntry) {
   window = Open(frame.Window());
-  Send(WM_LBUTTONDOWN, MK_LBUTTON, CentreOf(kContinuousEntry));
-  Send(WM_LBUTTONUP, 0, CentreOf(kContinuousEntry));
-  const HWND box = Editor().EntryWindow();
+  const HWND box = OpenEntry(kContinuousEntry);
   ASSERT_TRUE(box);
   Type(box, "1");
   TestHost::Shared().ForgetCalls();
@@ -463,9 +461,7 @@ TEST_F(EditorWindowTest, APressOutsideTheBoxWhileNotTypingAcceptsTheEntry) {
 
 TEST_F(EditorWindowTest, ClosingWithAnEntryPendingLeavesNoneBehind) {
   window = Open(frame.Window());
-  Send(WM_LBUTTONDOWN, MK_LBUTTON, CentreOf(kContinuousEntry));
-  Send(WM_LBUTTONUP, 0, CentreOf(kContinuousEntry));
-  const HWND box = Editor().EntryWindow();
+  const HWND box = OpenEntry(kContinuousEntry);
   ASSERT_TRUE(box);
   Type(box, "1.9");
   SendMessageA(box, WM_KEYDOWN, VK_RETURN, 0);
@@ -483,23 +479,15 @@ TEST_F(EditorWindowTest, ClosingWithAnEntryPendingLeavesNoneBehind) {
 
 // Measured, not only checked: the counts are printed for the record.
 TEST_F(EditorWindowTest, AThousandOpeningsAndClosingsLeaveNoGuiObjectsBehind) {
-  const auto cycle = [this](bool withEntry) {
-    window = Open(frame.Window());
-    if (withEntry) {
-      Send(WM_LBUTTONDOWN, MK_LBUTTON, CentreOf(kContinuousEntry));
-      Send(WM_LBUTTONUP, 0, CentreOf(kContinuousEntry));
-    }
-    Dispatch(effEditClose);
-  };
-  cycle(true);  // the first opening makes what the system keeps for good (caches, the class's cursor)
+  // The first opening makes what the system keeps for good (caches, the class's cursor).
+  window = Open(frame.Window());
+  OpenEntry(kContinuousEntry);
+  Dispatch(effEditClose);
   const GuiObjects before = CountGuiObjects();
   for (int i = 0; i < 1000; ++i) {
     EXPECT_EQ(Dispatch(effEditOpen, 0, 0, frame.Window()), 1);
-    if (i % 10 == 0) {
-      window = static_cast<HWND>(Editor().NativeWindow());
-      Send(WM_LBUTTONDOWN, MK_LBUTTON, CentreOf(kContinuousEntry));
-      Send(WM_LBUTTONUP, 0, CentreOf(kContinuousEntry));
-    }
+    window = static_cast<HWND>(Editor().NativeWindow());
+    if (i % 10 == 0) OpenEntry(kContinuousEntry);  // its box and font go with the window
     PumpMessages(0);
     Dispatch(effEditClose);
   }
