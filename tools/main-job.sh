@@ -2,8 +2,9 @@
 # The main job: sets the machine up, builds the plug-in for Linux and both Windows targets, prints
 # each build's effect record, and renders the host's own phrase through every factory program with
 # the Linux plug-in and with the 32-bit Windows DLL under Wine. Each render gets a spectrogram, and
-# each plug-in a table of peak, RMS and echo tail per program. Last, the 32-bit DLL's editor is
-# pictured under Wine, at the defaults and with "Hard Sell", in an X display (Xvfb) of the job's own.
+# each plug-in a table of peak, RMS and echo tail per program. Last, the editors of the Linux plug-in
+# and of the 32-bit DLL (under Wine) are pictured, at the defaults and with "Hard Sell", in an X
+# display (Xvfb) of the job's own; the two builds' pictures of one state are the same pixels.
 #
 # Usage: tools/main-job.sh [OUTPUT_FOLDER]          (default: out/main-job)
 #
@@ -74,16 +75,26 @@ done
 # The editor as a user sees it: tavro-host's own window, pictured just before it closes. Wine's
 # programs of that prefix must all have ended first, so that the editor's run starts them on the
 # job's display.
-editor_picture() {  # file name, state options...
-  local picture=$1
-  shift
-  wine_in build/win32 wineserver -w
-  wine_in build/win32 bash tools/with-xvfb.sh --wine-prefix "$here/build/win32/wineprefix" \
-    wine build/win32/tools/host/tavro-host.exe editor build/win32/TavroDelay.dll --seconds 1 \
-    --screenshot "$output/win32/$picture" "$@"
+editor_picture() {  # preset, file name, state options...
+  local preset=$1 picture=$2
+  shift 2
+  case "$preset" in
+    linux)
+      bash tools/with-xvfb.sh build/linux/tools/host/tavro-host editor build/linux/TavroDelay.so --seconds 1 \
+        --screenshot "$output/linux/$picture" "$@"
+      ;;
+    *)
+      wine_in "build/$preset" wineserver -w
+      wine_in "build/$preset" bash tools/with-xvfb.sh --wine-prefix "$here/build/$preset/wineprefix" \
+        wine "build/$preset/tools/host/tavro-host.exe" editor "build/$preset/TavroDelay.dll" --seconds 1 \
+        --screenshot "$output/$preset/$picture" "$@"
+      ;;
+  esac
 }
-say "the win32 plug-in's editor"
-editor_picture editor-defaults.png
-editor_picture editor-hard-sell.png --program "Hard Sell"
+for preset in linux win32; do
+  say "the $preset plug-in's editor"
+  editor_picture "$preset" editor-defaults.png
+  editor_picture "$preset" editor-hard-sell.png --program "Hard Sell"
+done
 
-say "renders and their spectrograms are in $output/linux and $output/win32, the editor's pictures in $output/win32"
+say "renders and their spectrograms are in $output/linux and $output/win32, with the editor's pictures"
