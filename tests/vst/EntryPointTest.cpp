@@ -64,10 +64,17 @@ TEST_F(EntryPointTest, EffectRecordOfAFreshInstance) {
     EXPECT_EQ(effect->numParams, 22);
     EXPECT_EQ(effect->numInputs, 2);
     EXPECT_EQ(effect->numOutputs, 2);
-    // Replacing and double replacing; the editor bit exactly when there is an edit rectangle.
+    // Replacing and double replacing; the editor bit and the edit rectangle exactly when the
+    // build's window layer opens windows (0x1011 with 736 x 512), neither without one.
     ERect* rect = nullptr;
     const bool hasEditor = Dispatch(effect, effEditGetRect, 0, 0, &rect) == 1;
+    EXPECT_EQ(hasEditor, TAVRO_CLAIMS_EDITOR == 1);
     EXPECT_EQ(effect->flags, 0x1010 | (hasEditor ? effFlagsHasEditor : 0));
+    if (hasEditor) {
+      ASSERT_NE(rect, nullptr);
+      EXPECT_EQ(rect->right - rect->left, 736);
+      EXPECT_EQ(rect->bottom - rect->top, 512);
+    }
     EXPECT_EQ(effect->initialDelay, 0);
     EXPECT_EQ(effect->ioRatio, 1.0f);
     EXPECT_EQ(effect->uniqueID, VstFourCC("VorD"));

@@ -103,7 +103,7 @@ TEST_F(X11EditorMenu, TheEditorKeepsRepaintingWhileTheMenuIsOpen) {
   X11MenuDriver driver(SharedServer().DisplayName(), X11MenuDriver::Ending::Escape, -1);
   // The host moves a knob from another thread while the menu holds the user-interface thread.
   std::thread automation([&] {
-    while (!driver.Picture()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    while (!driver.Shown()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     session.Effect()->setParameter(session.Effect(), kKnobParameter, 0.9f);
   });
   PressSelector(driver, 3);

@@ -62,6 +62,7 @@ void X11MenuDriver::Drive(std::string displayName, Ending ending, int choice, in
   while (menu && Clock::now() < deadline && !MenuHoldsInput(display)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   if (menu && Clock::now() < deadline) {
     mPicture = CaptureWindow(display, menu);
+    mShown = true;
     SyntheticInput input(display);
     input.Release(kLeftButton);
     switch (ending) {

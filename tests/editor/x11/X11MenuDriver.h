@@ -29,9 +29,12 @@ public:
   X11MenuDriver(const X11MenuDriver&) = delete;
   X11MenuDriver& operator=(const X11MenuDriver&) = delete;
 
+  /// True once the menu was found and pictured (it is still open then).
+  bool Shown() const { return mShown; }
   /// True once the menu was found and ended as asked.
   bool Done() const { return mDone; }
-  /// The menu window as it was shown (before anything was highlighted), its place on the screen.
+  /// The menu window as it was shown (before anything was highlighted), its place on the screen;
+  /// read them once Shown() or Done().
   const IMemoryBitmap* Picture() const { return mPicture.get(); }
   int X() const { return mX; }
   int Y() const { return mY; }
@@ -43,6 +46,7 @@ private:
   std::unique_ptr<IMemoryBitmap> mPicture;
   int mX = -1;
   int mY = -1;
+  std::atomic<bool> mShown{false};
   std::atomic<bool> mDone{false};
   std::thread mThread;
 };
