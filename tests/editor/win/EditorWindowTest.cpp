@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "WindowTestSupport.h"
+#include "tests/editor/EditorGestures.h"
 #include "WindowedPlug.h"
 #include "editor/win/IWindowClass.h"
 
@@ -47,6 +48,21 @@ class EditorWindowTest : public ::testing::Test {
     return static_cast<HWND>(Editor().NativeWindow());
   }
   float Value(int index) { return effect->getParameter(effect, index); }
+  /// The begin, automate and end calls since the last ForgetCalls, against the expectations that
+  /// every window layer's tests share (a tolerance for the automated values, 0: exact).
+  void ExpectEditCalls(const std::vector<editorgestures::ExpectedCall>& expected, double tolerance = 0.0) {
+    std::vector<HostCall> calls;
+    for (const HostCall& call : TestHost::Shared().Calls()) {
+      if (editorgestures::IsEditCall(call.opcode)) calls.push_back(call);
+    }
+    ASSERT_EQ(calls.size(), expected.size());
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(calls[i].opcode, expected[i].opcode);
+      EXPECT_EQ(calls[i].index, expected[i].index);
+      if (calls[i].opcode == audioMasterAutomate) EXPECT_NEAR(calls[i].opt, expected[i].value, tolerance);
+    }
+  }
   IRectangle RectOf(int position) { return Editor().Control(position)->Rectangle(); }
   POINT CentreOf(int position) {
     const IRectangle r = RectOf(position);
@@ -142,32 +158,23 @@ TEST_F(EditorWindowTest, AHostParameterChangeRepaintsOnlyThatControl) {
 
 TEST_F(EditorWindowTest, PressDragAndReleaseOnAKnobEditTheParameterWithItsGearing) {
   window = Open(frame.Window());
-  struct Case {
-    const char* name;
-    WPARAM modifiers;
-    double change;  // for 10 pixels up on a 96-pixel knob with gearing 4
-  };
-  const Case cases[] = {{"plain", 0, 10.0 / 96.0 / 4.0}, {"shift", MK_SHIFT, 10.0 / 96.0 / 40.0},
-                        {"control", MK_CONTROL, 10.0 / 96.0 / 40.0}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    effect->setParameter(effect, kDelayTime, 0.5f);
+  for (const editorgestures::DragCase& drag : editorgestures::kDragCases) {
+    SCOPED_TRACE(drag.name);
+    const WPARAM modifiers = (drag.shift ? MK_SHIFT : 0) | (drag.control ? MK_CONTROL : 0);
+    effect->setParameter(effect, kDelayTime, editorgestures::kKnobStart);
     TestHost::Shared().ForgetCalls();
     const POINT centre = CentreOf(kDelayKnob);
-    Send(WM_LBUTTONDOWN, MK_LBUTTON | c.modifiers, centre);
+    Send(WM_LBUTTONDOWN, MK_LBUTTON | modifiers, centre);
     EXPECT_EQ(GetCapture(), window);
-    Send(WM_MOUSEMOVE, MK_LBUTTON | c.modifiers, POINT{centre.x, centre.y - 4});
-    Send(WM_MOUSEMOVE, MK_LBUTTON | c.modifiers, POINT{centre.x + 300, centre.y - 10});  // off the knob
-    Send(WM_LBUTTONUP, c.modifiers, POINT{centre.x + 300, centre.y - 10});
+    POINT at = centre;
+    for (const editorgestures::PointerStep& step : editorgestures::kDragPath) {
+      at = POINT{centre.x + step.dx, centre.y + step.dy};
+      Send(WM_MOUSEMOVE, MK_LBUTTON | modifiers, at);
+    }
+    Send(WM_LBUTTONUP, modifiers, at);
     EXPECT_EQ(GetCapture(), nullptr);
-    EXPECT_NEAR(Value(kDelayTime), 0.5 + c.change, 1e-6);
-    const std::vector<HostCall> calls = TestHost::Shared().Calls();
-    EXPECT_EQ(CountOf(calls, audioMasterBeginEdit, kDelayTime), 1);
-    EXPECT_EQ(CountOf(calls, audioMasterAutomate, kDelayTime), 2);
-    EXPECT_EQ(CountOf(calls, audioMasterEndEdit, kDelayTime), 1);
-    ASSERT_FALSE(calls.empty());
-    EXPECT_EQ(calls.front().opcode, audioMasterBeginEdit);
-    EXPECT_EQ(calls.back().opcode, audioMasterEndEdit);
+    EXPECT_NEAR(Value(kDelayTime), editorgestures::kKnobStart + drag.change, 1e-6);
+    ExpectEditCalls(editorgestures::DragCalls(drag));
   }
 }
 
@@ -201,17 +208,22 @@ TEST_F(EditorWindowTest, TheWheelTurnsAKnobByWholeNotchesAtThePointersScreenPosi
     WORD modifiers;
     double change;
   };
-  const Case cases[] = {{"three notches up", 3 * WHEEL_DELTA, 0, 0.03},
-                        {"one notch down", -WHEEL_DELTA, 0, -0.01},
-                        {"three notches with shift", 3 * WHEEL_DELTA, MK_SHIFT, 0.003},
-                        {"less than a notch", WHEEL_DELTA / 2, 0, 0.0}};
+  std::vector<Case> cases;
+  for (const editorgestures::WheelCase& wheel : editorgestures::kWheelCases) {
+    cases.push_back({wheel.name, static_cast<short>(wheel.notches * WHEEL_DELTA),
+                     static_cast<WORD>(wheel.shift ? MK_SHIFT : 0), wheel.change});
+  }
+  cases.push_back({"less than a notch", WHEEL_DELTA / 2, 0, 0.0});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    effect->setParameter(effect, kDelayTime, 0.5f);
+    effect->setParameter(effect, kDelayTime, editorgestures::kKnobStart);
+    TestHost::Shared().ForgetCalls();
     POINT screen = CentreOf(kDelayKnob);
     ClientToScreen(window, &screen);
     SendMessageA(window, WM_MOUSEWHEEL, MAKEWPARAM(c.modifiers, static_cast<WORD>(c.delta)), At(screen.x, screen.y));
-    EXPECT_NEAR(Value(kDelayTime), 0.5 + c.change, 1e-6);
+    EXPECT_NEAR(Value(kDelayTime), editorgestures::kKnobStart + c.change, 1e-6);
+    // Automates only; one message of several notches is one step.
+    ExpectEditCalls({{audioMasterAutomate, kDelayTime, static_cast<float>(editorgestures::kKnobStart + c.change)}}, 1e-6);
   }
 }
 
@@ -219,12 +231,14 @@ TEST_F(EditorWindowTest, ADoubleClickRestoresTheValueTheKnobHadWhenAttached) {
   window = Open(frame.Window());
   const float attached = Value(kDelayTime);
   effect->setParameter(effect, kDelayTime, 0.9f);
+  TestHost::Shared().ForgetCalls();
   const POINT centre = CentreOf(kDelayKnob);
   Send(WM_LBUTTONDOWN, MK_LBUTTON, centre);
   Send(WM_LBUTTONUP, 0, centre);
   Send(WM_LBUTTONDBLCLK, MK_LBUTTON, centre);
   Send(WM_LBUTTONUP, 0, centre);
   EXPECT_FLOAT_EQ(Value(kDelayTime), attached);
+  ExpectEditCalls(editorgestures::DoubleClickCalls(attached));
 }
 
 TEST_F(EditorWindowTest, APressOnAGreyedKnobReachesTheBackground) {
@@ -243,14 +257,9 @@ TEST_F(EditorWindowTest, ASelectorOpensItsMenuBelowItWithTheCurrentChoiceTicked)
   const IRectangle selector = RectOf(kPanSelector);
   POINT below{selector.left, selector.bottom};
   ClientToScreen(window, &below);
-  struct Case {
-    const char* name;
-    int choice;
-    float value;  // normalised "Pan mode" afterwards
-  };
-  const Case cases[] = {{"Escape", -1, 0.f}, {"the second item", 1, 1.f}};
-  for (const Case& c : cases) {
+  for (const editorgestures::MenuCase& c : editorgestures::kMenuCases) {
     SCOPED_TRACE(c.name);
+    TestHost::Shared().ForgetCalls();
     auto driver = std::make_unique<MenuDriver>(GetCurrentThreadId(), c.choice);
     Send(WM_LBUTTONDOWN, MK_LBUTTON, CentreOf(kPanSelector));  // returns when the menu has closed
     Send(WM_LBUTTONUP, 0, CentreOf(kPanSelector));
@@ -258,15 +267,14 @@ TEST_F(EditorWindowTest, ASelectorOpensItsMenuBelowItWithTheCurrentChoiceTicked)
     const POINT origin = driver->Origin();
     driver.reset();  // waits for its thread
     ASSERT_EQ(items.size(), 3u);
-    EXPECT_EQ(items[0].text, "Static");
-    EXPECT_EQ(items[1].text, "Circular");
-    EXPECT_EQ(items[2].text, "Ping pong");
+    for (std::size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i].text, editorgestures::kSelectorItems[i]);
     EXPECT_TRUE(items[0].ticked);
     EXPECT_FALSE(items[1].ticked);
     EXPECT_FALSE(items[2].ticked);
     EXPECT_EQ(origin.x, below.x);
     EXPECT_EQ(origin.y, below.y);
     EXPECT_EQ(Value(kPanMode), c.value);
+    ExpectEditCalls(editorgestures::SelectorCalls(c));
     PumpMessages(30);
   }
   char shown[32] = {};
