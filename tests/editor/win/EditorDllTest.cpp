@@ -118,13 +118,7 @@ TEST_F(EditorDllTest, TheEditorOpensInTheHostsWindowShowingTheEditorAtItsDefault
   const HWND window = Open(effect, frame.Window());
   ASSERT_TRUE(window);
   EXPECT_TRUE(IsWindowVisible(window));
-  RECT place{};
-  GetWindowRect(window, &place);
-  MapWindowPoints(nullptr, frame.Window(), reinterpret_cast<POINT*>(&place), 2);
-  EXPECT_EQ(place.left, 0);
-  EXPECT_EQ(place.top, 0);
-  EXPECT_EQ(place.right, kWidth);
-  EXPECT_EQ(place.bottom, kHeight);
+  EXPECT_EQ(Text(PlaceIn(window, frame.Window())), Text(RECT{0, 0, kWidth, kHeight}));
   EXPECT_TRUE(ClassRegisteredIn(dll));
 
   const std::unique_ptr<IMemoryBitmap> preview = ReadPng(TAVRO_PREVIEW_PNG);

@@ -100,13 +100,7 @@ TEST_F(EditorWindowTest, OpensOneVisibleChildAtTheHostsOriginShowingTheBackBuffe
   GetWindowTextA(window, title, sizeof(title));
   EXPECT_STREQ(title, "IPlug");
   EXPECT_TRUE(GetWindowLongA(window, GWL_STYLE) & WS_CHILD);
-  RECT place{};
-  GetWindowRect(window, &place);
-  MapWindowPoints(nullptr, frame.Window(), reinterpret_cast<POINT*>(&place), 2);
-  EXPECT_EQ(place.left, 0);
-  EXPECT_EQ(place.top, 0);
-  EXPECT_EQ(place.right, kWidth);
-  EXPECT_EQ(place.bottom, kHeight);
+  EXPECT_EQ(Text(PlaceIn(window, frame.Window())), Text(RECT{0, 0, kWidth, kHeight}));
   EXPECT_EQ(IWindowClass::Users(), 1);
 
   const std::vector<uint32_t> shown = ReadWindowPixels(window, kWidth, kHeight);
@@ -307,14 +301,23 @@ TEST_F(EditorWindowTest, OpeningAgainWithoutClosingKeepsOneWindowAtTheOldPlaceAn
   EXPECT_FALSE(IsWindow(window));
   EXPECT_EQ(FindWindowExA(frame.Window(), nullptr, "IPlugWndClass", nullptr), again);
   EXPECT_EQ(FindWindowExA(frame.Window(), again, "IPlugWndClass", nullptr), nullptr);
-  RECT place{};
-  GetWindowRect(again, &place);
-  MapWindowPoints(nullptr, frame.Window(), reinterpret_cast<POINT*>(&place), 2);
-  EXPECT_EQ(place.left, 30);
-  EXPECT_EQ(place.top, 40);
-  EXPECT_EQ(place.right - place.left, 700);
-  EXPECT_EQ(place.bottom - place.top, 480);
+  EXPECT_EQ(Text(PlaceIn(again, frame.Window())), Text(RECT{30, 40, 730, 520}));
   EXPECT_EQ(IWindowClass::Users(), 1);
+}
+
+// The old place is read in the host window's client area: a frame with a caption and a border
+// does not move the editor down and right on every opening.
+TEST_F(EditorWindowTest, OpeningAgainInAFrameWithACaptionKeepsThePlace) {
+  HostFrame captioned(WS_OVERLAPPEDWINDOW);
+  RECT client{};
+  GetClientRect(captioned.Window(), &client);
+  RECT outer{};
+  GetWindowRect(captioned.Window(), &outer);
+  ASSERT_GT(outer.bottom - outer.top, client.bottom) << "the frame has a caption";
+  window = Open(captioned.Window());
+  for (int opening = 0; opening < 3; ++opening) window = Open(captioned.Window());
+  EXPECT_EQ(Text(PlaceIn(window, captioned.Window())), Text(RECT{0, 0, kWidth, kHeight}));
+  Dispatch(effEditClose);
 }
 
 TEST_F(EditorWindowTest, TwoEditorsShareTheWindowClassUntilBothHaveClosed) {
