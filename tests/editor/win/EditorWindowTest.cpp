@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "WindowTestSupport.h"
 #include "tests/editor/EditorGestures.h"
@@ -116,13 +118,7 @@ TEST_F(EditorWindowTest, OpensOneVisibleChildAtTheHostsOriginShowingTheBackBuffe
   GetWindowTextA(window, title, sizeof(title));
   EXPECT_STREQ(title, "IPlug");
   EXPECT_TRUE(GetWindowLongA(window, GWL_STYLE) & WS_CHILD);
-  RECT place{};
-  GetWindowRect(window, &place);
-  MapWindowPoints(nullptr, frame.Window(), reinterpret_cast<POINT*>(&place), 2);
-  EXPECT_EQ(place.left, 0);
-  EXPECT_EQ(place.top, 0);
-  EXPECT_EQ(place.right, kWidth);
-  EXPECT_EQ(place.bottom, kHeight);
+  EXPECT_EQ(Text(PlaceIn(window, frame.Window())), Text(RECT{0, 0, kWidth, kHeight}));
   EXPECT_EQ(IWindowClass::Users(), 1);
 
   const std::vector<uint32_t> shown = ReadWindowPixels(window, kWidth, kHeight);
@@ -315,14 +311,23 @@ TEST_F(EditorWindowTest, OpeningAgainWithoutClosingKeepsOneWindowAtTheOldPlaceAn
   EXPECT_FALSE(IsWindow(window));
   EXPECT_EQ(FindWindowExA(frame.Window(), nullptr, "IPlugWndClass", nullptr), again);
   EXPECT_EQ(FindWindowExA(frame.Window(), again, "IPlugWndClass", nullptr), nullptr);
-  RECT place{};
-  GetWindowRect(again, &place);
-  MapWindowPoints(nullptr, frame.Window(), reinterpret_cast<POINT*>(&place), 2);
-  EXPECT_EQ(place.left, 30);
-  EXPECT_EQ(place.top, 40);
-  EXPECT_EQ(place.right - place.left, 700);
-  EXPECT_EQ(place.bottom - place.top, 480);
+  EXPECT_EQ(Text(PlaceIn(again, frame.Window())), Text(RECT{30, 40, 730, 520}));
   EXPECT_EQ(IWindowClass::Users(), 1);
+}
+
+// The old place is read in the host window's client area: a frame with a caption and a border
+// does not move the editor down and right on every opening.
+TEST_F(EditorWindowTest, OpeningAgainInAFrameWithACaptionKeepsThePlace) {
+  HostFrame captioned(WS_OVERLAPPEDWINDOW);
+  RECT client{};
+  GetClientRect(captioned.Window(), &client);
+  RECT outer{};
+  GetWindowRect(captioned.Window(), &outer);
+  ASSERT_GT(outer.bottom - outer.top, client.bottom) << "the frame has a caption";
+  window = Open(captioned.Window());
+  for (int opening = 0; opening < 3; ++opening) window = Open(captioned.Window());
+  EXPECT_EQ(Text(PlaceIn(window, captioned.Window())), Text(RECT{0, 0, kWidth, kHeight}));
+  Dispatch(effEditClose);
 }
 
 TEST_F(EditorWindowTest, TwoEditorsShareTheWindowClassUntilBothHaveClosed) {
@@ -509,4 +514,98 @@ TEST_F(EditorWindowTest, AThousandOpeningsAndClosingsLeaveNoGuiObjectsBehind) {
   RecordProperty("user_after", after.user);
   EXPECT_LE(after.gdi, before.gdi);
   EXPECT_LE(after.user, before.user);
+}
+
+TEST_F(EditorWindowTest, APaintRequestWithNothingToUpdateDrawsNothing) {
+  window = Open(frame.Window());
+  MarkWholeWindow();
+  SendMessageA(window, WM_PAINT, 0, 0);
+  const std::vector<uint32_t> shown = ReadWindowPixels(window, kWidth, kHeight);
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), 0xff00ffu), static_cast<long>(shown.size()));
+}
+
+// Windows reports a quick second right press as a double click of that button, which the window
+// leaves to the system: the control sees no second press, but it sees the release.
+TEST_F(EditorWindowTest, ASecondQuickRightPressIsNoPressButItsReleaseArrives) {
+  window = Open(frame.Window());
+  TestHost::Shared().ForgetCalls();
+  const POINT centre = CentreOf(kDelayKnob);
+  Send(WM_RBUTTONDOWN, MK_RBUTTON, centre);
+  Send(WM_RBUTTONUP, 0, centre);
+  Send(WM_RBUTTONDBLCLK, MK_RBUTTON, centre);
+  Send(WM_RBUTTONUP, 0, centre);
+  const std::vector<HostCall> calls = TestHost::Shared().Calls();
+  EXPECT_EQ(CountOf(calls, audioMasterBeginEdit, kDelayTime), 1);
+  EXPECT_EQ(CountOf(calls, audioMasterEndEdit, kDelayTime), 2);
+}
+
+// The operations nothing in this effect calls, as far as they can run without a person at the
+// screen.
+TEST_F(EditorWindowTest, ResizingGrowsTheEditorItsParentAndGrandparentByTheSameAmount) {
+  const HWND container = frame.AddContainer(0, 0, kWidth + 20, kHeight + 10);
+  window = Open(container);
+  Editor().ChangeSize(kWidth + 64, kHeight + 88);
+  EXPECT_EQ(Editor().Width(), kWidth + 64);
+  EXPECT_EQ(Editor().ControlCount(), 0) << "the controls go with the old size";
+  EXPECT_EQ(Editor().BackBuffer()->Width(), kWidth + 64);
+  EXPECT_EQ(Text(PlaceIn(window, container)), Text(RECT{0, 0, kWidth + 64, kHeight + 88}));
+  EXPECT_EQ(Text(PlaceIn(container, frame.Window())), Text(RECT{0, 0, kWidth + 84, kHeight + 98}));
+  RECT frameOuter{};
+  GetWindowRect(frame.Window(), &frameOuter);
+  EXPECT_EQ(frameOuter.right - frameOuter.left, 900 + 64) << "the container's parent grows too";
+  PumpMessages(50);  // paints with no controls without asking again for ever
+  Dispatch(effEditClose);
+  DestroyWindow(container);
+}
+
+TEST_F(EditorWindowTest, HidingThePointerPutsItBackWhereItWas) {
+  window = Open(frame.Window());
+  SetCursorPos(100, 120);
+  Editor().HidePointer();
+  Editor().HidePointer();  // once hidden, the saved place stays
+  SetCursorPos(300, 310);
+  Editor().RestorePointer();
+  POINT place{};
+  GetCursorPos(&place);
+  EXPECT_EQ(place.x, 100);
+  EXPECT_EQ(place.y, 120);
+  Editor().RestorePointer();  // not hidden: nothing
+}
+
+TEST_F(EditorWindowTest, FoldersDialogsAndTheClipboardAnswerWithoutAPerson) {
+  std::string folder;
+  Editor().HostFolder(folder);
+  char program[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, program, MAX_PATH);
+  const std::string programPath = program;
+  EXPECT_EQ(folder, programPath.substr(0, programPath.rfind('\\') + 1));
+  Editor().ModuleFolder(folder);
+  EXPECT_EQ(folder, programPath.substr(0, programPath.rfind('\\') + 1)) << "this program stands in for the DLL";
+  Editor().DesktopFolder(folder);
+  EXPECT_FALSE(folder.empty());
+  std::string local;
+  Editor().AppDataFolder(local, false);
+  Editor().PresetFolder(folder);
+  EXPECT_EQ(folder, local);
+
+  // Without a window the dialogs give nothing.
+  std::string fileName = "preset.fxp";
+  std::string start;
+  Editor().ChooseFile(fileName, 1, start, "fxp fxb");
+  EXPECT_EQ(fileName, "");
+  IColour colour{255, 10, 20, 30};
+  EXPECT_FALSE(Editor().ChooseColour(colour, "Colour"));
+
+  window = Open(frame.Window());
+  const wchar_t text[] = L"Tavro \u00e9cho";
+  ASSERT_TRUE(OpenClipboard(window));
+  EmptyClipboard();
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, sizeof(text));
+  std::memcpy(GlobalLock(memory), text, sizeof(text));
+  GlobalUnlock(memory);
+  SetClipboardData(CF_UNICODETEXT, memory);
+  CloseClipboard();
+  std::string read;
+  EXPECT_TRUE(Editor().ReadClipboardText(read));
+  EXPECT_EQ(read, "Tavro \xc3\xa9" "cho");
 }

@@ -58,10 +58,10 @@ int HighlightedItem(HMENU menu) {
 
 }  // namespace
 
-HostFrame::HostFrame() {
+HostFrame::HostFrame(DWORD style) {
   RegisterOnce(kFrameClass, Procedure);
   RegisterOnce(kContainerClass, ContainerProcedure);
-  mWindow = CreateWindowExA(0, kFrameClass, "Test host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, kFrameWidth,
+  mWindow = CreateWindowExA(0, kFrameClass, "Test host", style | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, kFrameWidth,
                             kFrameHeight, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   SetWindowLongPtrA(mWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   PumpMessages(20);
@@ -99,6 +99,18 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMilliseconds) {
     if (left <= 0) return false;
     MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left < 5 ? left : 5), QS_ALLINPUT);
   }
+}
+
+RECT PlaceIn(HWND window, HWND parent) {
+  RECT place{};
+  GetWindowRect(window, &place);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&place), 2);
+  return place;
+}
+
+std::string Text(const RECT& place) {
+  return std::to_string(place.left) + ", " + std::to_string(place.top) + ", " + std::to_string(place.right) + ", " +
+         std::to_string(place.bottom);
 }
 
 std::vector<uint32_t> ReadWindowPixels(HWND window, int width, int height) {

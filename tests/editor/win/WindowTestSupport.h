@@ -23,7 +23,8 @@ struct ForwardedKey {
 /// A top-level window of the test's own, standing for the host's frame. UI thread only.
 class HostFrame {
  public:
-  HostFrame();
+  /// style: the frame's window style; the default has neither caption nor border.
+  explicit HostFrame(DWORD style = WS_POPUP);
   ~HostFrame();
   HostFrame(const HostFrame&) = delete;
   HostFrame& operator=(const HostFrame&) = delete;
@@ -46,6 +47,11 @@ class HostFrame {
 void PumpMessages(int milliseconds);
 /// Serves messages until `done` holds or the time is up; whether it held.
 bool PumpUntil(const std::function<bool()>& done, int timeoutMilliseconds);
+
+/// Where a window lies in the client area of `parent` (left, top, right, bottom).
+RECT PlaceIn(HWND window, HWND parent);
+/// For failure messages: "left, top, right, bottom".
+std::string Text(const RECT& place);
 
 /// The pixels a window shows, row after row from the top, as 0x00RRGGBB words: what BitBlt copies
 /// from the window's own device context.
