@@ -37,8 +37,9 @@ public:
   /// Processes frames stereo samples (inputs and outputs: left, right; an output may be the input
   /// of its own side). Asks the host for its tempo once per call. Input samples that are not finite
   /// or lie beyond the 32-bit float range count as silence, and so do values read back from the
-  /// lines beyond that range (a feedback loop that grew without bound). Subnormal results are
-  /// flushed to zero for the duration of the call and the caller's floating-point mode is restored.
+  /// lines beyond that range. The wet signal, fed back and sent to the output, stays within
+  /// ±kFeedbackCeiling (FeedbackBound.h). Subnormal results are flushed to zero for the duration of
+  /// the call and the caller's floating-point mode is restored.
   /// Audio thread, plugin lock held; allocates nothing.
   void ProcessBlock(double** inputs, double** outputs, int frames) override;
 
