@@ -69,7 +69,9 @@ void TavroDelay::RestartProcessing() {
   }
   mSampleRate = rate;
   mTimeStep = 1.0 / rate;
-  mTempo = UsableTempo(HostTempo());
+  // The tempo of the last processing call: a host may have torn its transport down already when
+  // it switches the plug-in off or closes it, so the host is asked for its time only while
+  // processing.
   SnapDelaysToTargets();
 }
 

@@ -26,8 +26,9 @@ public:
   /// Sizes both lines for ten seconds at the sample rate (ceil(10 × rate) zeros), rewinds the write
   /// position and puts both delays on their targets. Filters, modulators, pan and ducking state
   /// carry on. A sample rate outside 1000..768000 Hz (or NaN), or memory running out, leaves the
-  /// lines empty: the effect then passes the dry signal only. Asks the host for its tempo once.
-  /// Takes the plugin lock; may allocate (never called on the audio thread by the adapter).
+  /// lines empty: the effect then passes the dry signal only. Makes no call to the host: a note
+  /// value uses the tempo of the last processing call (kFallbackTempo before the first). Takes the
+  /// plugin lock; may allocate (never called on the audio thread by the adapter).
   void RestartProcessing() override;
 
   /// "Filter mode" switches both feedback filters to the new kind with a crossfade. Takes the
@@ -96,8 +97,8 @@ private:
   double mLfoPhase = 0.0;      ///< cycles, 0..1
   double mDriftVelocity = 0.0;
   double mDriftPosition = 0.0; ///< radians
-  /// The host's tempo as asked at the start of the current processing call (or the last restart):
-  /// the host's time information describes a whole block.
+  /// The host's tempo as asked at the start of the current (or last) processing call: the host's
+  /// time information describes a whole block, and the host is asked only while processing.
   double mTempo = kFallbackTempo;
   DriftRandom mDriftRandom;
 };
