@@ -27,7 +27,9 @@ TEST(FeedbackBound, AboveTheKneeTheCurveRisesSmoothlyTowardTheCeiling) {
   for (double sample = kFeedbackKnee + 1e-3; sample < 1e300; sample *= 1.01) {
     const double bounded = FeedbackBound(sample);
     // Strictly rising as long as double precision can tell the steps apart.
-    if (sample < 1e3) ASSERT_GT(bounded, previous) << sample;
+    if (sample < 1e3) {
+      ASSERT_GT(bounded, previous) << sample;
+    }
     ASSERT_GE(bounded, previous) << sample;
     ASSERT_LE(bounded, kFeedbackCeiling) << sample;
     ASSERT_LT(bounded, sample) << sample;
