@@ -159,6 +159,30 @@ TEST(RobustnessTest, AFeedbackLoopAboveUnityGainSingsBelowTheCeilingAndDiesAwayO
   }
 }
 
+TEST(RobustnessTest, HugeInputSamplesInsideTheFloatRangePassTheDryPathAndEchoWithinTheBound) {
+  // Samples of ±1e30 are audio as far as the engine can tell: the dry path passes them, and their
+  // echoes, like any loud echo, stay within the bound of the feedback loop.
+  constexpr double kWet = 0.5;
+  Stereo input = Noise(8000, 0.5, 8);
+  input.left[100] = 1e30;
+  input.right[101] = -1e30;
+  for (bool doubles : {true, false}) {
+    SCOPED_TRACE(doubles ? "64-bit" : "32-bit");
+    HostedDelay fx;
+    fx.Restore({{kDelayTime, 0.01}, {kFeedbackAmount, 0.9}, {kWetVolume, kWet}, {kDryVolume, 1.0}});
+    const Stereo out = doubles ? fx.ProcessDouble(input) : fx.Process(input);
+    for (int i = 0; i < out.Frames(); ++i) {
+      for (const auto& [in, sample] : {std::pair{input.left[i], out.left[i]}, std::pair{input.right[i], out.right[i]}}) {
+        ASSERT_TRUE(std::isfinite(sample)) << i;
+        const double limit = std::fabs(in) + kFeedbackCeiling * kWet;
+        ASSERT_LE(std::fabs(sample), limit * (1.0 + 1e-6)) << i;
+      }
+    }
+    // The dry path: the wet signal is far below the last digit of such a sample.
+    EXPECT_EQ(out.left[100], doubles ? 1e30 : static_cast<float>(1e30));
+  }
+}
+
 TEST(RobustnessTest, ProcessingRestoresTheCallersFloatingPointMode) {
   HostedDelay fx;
   const unsigned callerMode = _mm_getcsr();
