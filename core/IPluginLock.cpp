@@ -2,13 +2,21 @@
 
 #include <immintrin.h>
 
+#include <chrono>
+
 namespace {
 
-// How often a waiter looks at the served ticket before it goes to sleep: some tens of
-// microseconds. A parameter call holds the lock for about a microsecond, so the audio thread that
-// waits behind one gets in without the cost of sleeping and being woken; a processing call holds
-// it longer, and the waiter then sleeps instead of burning a core.
-constexpr int kSpinsBeforeSleeping = 2000;
+using Clock = std::chrono::steady_clock;
+
+// How long a waiter keeps looking at the served ticket before it goes to sleep. Long enough to
+// outlast a processing call of a few hundred frames: while a host renders back to back, a parameter
+// call then gets in as soon as the call under way ends, without the wake-up delay of a sleeper
+// (tens of microseconds natively, more under Wine, and paid by the releasing audio thread too).
+// Short enough that a waiter behind a long processing call sleeps instead of burning a core. The
+// audio thread waiting behind a parameter call (about a microsecond) never gets near it.
+constexpr auto kSpinTime = std::chrono::microseconds(500);
+// Looks between two readings of the clock.
+constexpr int kLooksPerClockReading = 64;
 
 }  // namespace
 
@@ -39,9 +47,12 @@ void IPluginLock::Leave() noexcept {
 }
 
 void IPluginLock::AwaitTurn(uint32_t ticket) noexcept {
-  for (int spin = 0; spin < kSpinsBeforeSleeping; ++spin) {
-    if (mNowServing.load(std::memory_order_acquire) == ticket) return;
-    _mm_pause();
-  }
+  const Clock::time_point giveUp = Clock::now() + kSpinTime;
+  do {
+    for (int look = 0; look < kLooksPerClockReading; ++look) {
+      if (mNowServing.load(std::memory_order_acquire) == ticket) return;
+      _mm_pause();
+    }
+  } while (Clock::now() < giveUp);
   SleepUntilServed(ticket);
 }

@@ -87,12 +87,13 @@ private:
   std::thread mThread;
 };
 
-/// One of the three parameter calls a user-interface thread makes, chosen by the call's number.
-void HostParameterCall(AEffect* effect, int call) {
+/// One of the three parameter calls a user-interface thread makes, chosen by the call's number;
+/// setParameter stores the value each parameter had before (values: one per parameter).
+void HostParameterCall(AEffect* effect, const std::vector<float>& values, int call) {
   const int index = (call / 3) % effect->numParams;
   switch (call % 3) {
     case 0: benchmark::DoNotOptimize(effect->getParameter(effect, index)); break;
-    case 1: effect->setParameter(effect, index, effect->getParameter(effect, index)); break;
+    case 1: effect->setParameter(effect, index, values[static_cast<std::size_t>(index)]); break;
     default: {
       char display[64] = {};
       effect->dispatcher(effect, effGetParamDisplay, index, 0, display, 0.f);
@@ -107,14 +108,17 @@ double Percentile(const std::vector<double>& sorted, double fraction) {
 
 void HostCallWhileProcessing(benchmark::State& state) {
   HostedDelay fx(44100.0, kBlock);
+  AEffect* effect = fx.Effect();
+  std::vector<float> values;
+  for (int i = 0; i < effect->numParams; ++i) values.push_back(effect->getParameter(effect, i));
   std::vector<double> microseconds;
   microseconds.reserve(kHostCalls);
-  BackToBackProcessing audio(fx.Effect());
+  BackToBackProcessing audio(effect);
   int call = 0;
   const long callsBefore = audio.Calls();
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
-    HostParameterCall(fx.Effect(), call++);
+    HostParameterCall(effect, values, call++);
     const std::chrono::duration<double, std::micro> spent = Clock::now() - start;
     microseconds.push_back(spent.count());
     state.SetIterationTime(spent.count() / 1e6);

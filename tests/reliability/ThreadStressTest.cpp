@@ -167,6 +167,8 @@ TEST(ThreadStress, ParameterCallsGetInWhileAudioIsProcessedBackToBack) {
   ASSERT_TRUE(effect.Valid());
   effect.Start(44100.0, 256);
   AEffect* record = effect.Record();
+  std::vector<float> values;
+  for (int i = 0; i < record->numParams; ++i) values.push_back(effect.GetParameter(i));
 
   std::atomic<bool> stop{false};
   std::atomic<long> blocks{0};
@@ -190,7 +192,7 @@ TEST(ThreadStress, ParameterCallsGetInWhileAudioIsProcessedBackToBack) {
     const long before = blocks.load();
     switch (call % 3) {
       case 0: effect.GetParameter(index); break;
-      case 1: effect.SetParameter(index, effect.GetParameter(index)); break;
+      case 1: effect.SetParameter(index, values[static_cast<std::size_t>(index)]); break;
       default: effect.ParameterDisplay(index); break;
     }
     blocksWhileWaiting.push_back(blocks.load() - before);
@@ -203,8 +205,7 @@ TEST(ThreadStress, ParameterCallsGetInWhileAudioIsProcessedBackToBack) {
               "%ld, largest %ld (%ld blocks in all)\n",
               blocksWhileWaiting[kCalls / 2], blocksWhileWaiting[kCalls * 99 / 100],
               blocksWhileWaiting.back(), blocks.load());
-  // setParameter takes the lock twice: one processing call may finish in between.
-  EXPECT_LE(blocksWhileWaiting[kCalls * 99 / 100], 3);
+  EXPECT_LE(blocksWhileWaiting[kCalls * 99 / 100], 2);
 }
 
 }  // namespace
