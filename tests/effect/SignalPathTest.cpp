@@ -99,7 +99,7 @@ TEST(SignalPathTest, ARestartUsesTheTempoOfTheLastProcessingCallWithoutAskingThe
   fx.Restore({{kTempoSyncTime, kSyncQuarter}});
   fx.Idle(512);  // processed at 90 BPM: a quarter note is 29400 samples
   // Outside processing the host's transport may say anything, or be gone: it is not asked.
-  fx.Host().tempo = 150.0;
+  fx.Host().SetTempo(150.0);
   fx.Host().ForgetCalls();
   fx.Dispatch(effMainsChanged, 0, 0);
   fx.Dispatch(effSetSampleRate, 0, 0, nullptr, 44100.f);
@@ -108,7 +108,7 @@ TEST(SignalPathTest, ARestartUsesTheTempoOfTheLastProcessingCallWithoutAskingThe
   EXPECT_EQ(fx.Host().CountOf(audioMasterGetTime), 0);
   // The delays were put on the 90 BPM target, so with the tempo constant while processing the
   // echo comes exactly a quarter note later (a target of 150 BPM would glide and come earlier).
-  fx.Host().tempo = 90.0;
+  fx.Host().SetTempo(90.0);
   const Stereo out = fx.Process(Impulses(29410, {0}, {0}));
   EXPECT_EQ(FirstAbove(out.left, 0.0), 29400);
   EXPECT_EQ(FirstAbove(out.right, 0.0), 29400);

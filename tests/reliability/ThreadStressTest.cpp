@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "TestHost.h"
+#include "HostedEffect.h"
 #include "vst/VstTextBounds.h"
 
 namespace {

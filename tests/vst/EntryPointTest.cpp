@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "PluginModule.h"
-#include "RecordingHost.h"
+#include "TestHost.h"
 
 namespace vsttest {
 namespace {
@@ -30,7 +30,7 @@ protected:
   }
   void SetUp() override {
     ASSERT_TRUE(module->Loaded()) << TAVRO_PLUGIN_PATH;
-    RecordingHost::Current().Reset();
+    TestHost::Shared().Reset();
   }
   void TearDown() override {
     for (AEffect* effect : opened) Dispatch(effect, effClose);
@@ -39,7 +39,7 @@ protected:
   AEffect* Instance(const char* entry = "VSTPluginMain") {
     EntryPoint create = module->Entry(entry);
     if (!create) return nullptr;
-    AEffect* effect = create(&RecordingHost::Callback);
+    AEffect* effect = create(&TestHost::Callback);
     if (effect) opened.push_back(effect);
     return effect;
   }
@@ -85,7 +85,7 @@ TEST_F(EntryPointTest, EffectRecordOfAFreshInstance) {
     EXPECT_EQ(std::memcmp(effect->future, zeros, sizeof zeros), 0);
   }
   // Building an instance asks the host nothing, not even its version.
-  EXPECT_TRUE(RecordingHost::Current().Calls().empty());
+  EXPECT_TRUE(TestHost::Shared().Calls().empty());
 }
 
 TEST_F(EntryPointTest, BothSpeakerArrangementsAreStereoWithTwoChannels) {
@@ -165,7 +165,7 @@ TEST_F(EntryPointTest, TwoThreadsAskingAtOnceBothGetInstances) {
   AEffect* made[kThreads] = {};
   std::vector<std::thread> threads;
   for (int i = 0; i < kThreads; ++i) {
-    threads.emplace_back([&made, create, i] { made[i] = create(&RecordingHost::Callback); });
+    threads.emplace_back([&made, create, i] { made[i] = create(&TestHost::Callback); });
   }
   for (std::thread& thread : threads) thread.join();
   std::set<AEffect*> distinct;
@@ -200,17 +200,14 @@ TEST_F(EntryPointTest, AHostStreamsAudioAsItWouldAfterOpening) {
 }
 
 // A host that knows its tempo, with no calls recorded yet.
-void ForgetCallsAndAnswerTempo(RecordingHost& host) {
-  host.Reset();
+void ForgetCallsAndAnswerTempo(TestHost& host) {
+  host.ForgetCalls();
   host.product = "Test Host";
-  host.answersTime = true;
-  host.time.tempo = 90.0;
-  host.time.sampleRate = 48000.0;
-  host.time.flags = kVstTempoValid;
+  host.SetTempo(90.0);
 }
 
 // Calls made outside the host's opening identification (product text and vendor version).
-std::vector<VstInt32> CallsBeyondIdentification(const RecordingHost& host) {
+std::vector<VstInt32> CallsBeyondIdentification(const TestHost& host) {
   std::vector<VstInt32> others;
   for (const HostCall& call : host.Calls()) {
     if (call.opcode != audioMasterGetProductString && call.opcode != audioMasterGetVendorVersion) {
@@ -223,7 +220,7 @@ std::vector<VstInt32> CallsBeyondIdentification(const RecordingHost& host) {
 TEST_F(EntryPointTest, SampleRateBlockSizeSwitchingAndClosingMakeNoHostCalls) {
   // A host may tear its transport down before it switches its plug-ins off or closes them, and
   // hosts log time requests outside processing as faults: the time is asked only while processing.
-  RecordingHost& host = RecordingHost::Current();
+  TestHost& host = TestHost::Shared();
   for (bool sendsOpen : {true, false}) {
     SCOPED_TRACE(sendsOpen ? "after effOpen" : "a host that never sends effOpen");
     AEffect* effect = Instance();
