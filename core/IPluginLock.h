@@ -13,9 +13,9 @@
 ///
 /// Each thread that asks takes the next ticket and holds the lock when the ticket is served. While
 /// nobody waits, taking and releasing it is a few atomic operations: no allocation and no system
-/// call. A waiter spins briefly and then sleeps in the platform's waiting room, which the releasing
-/// thread wakes only when somebody sleeps there. The platform parts live in storage inside this
-/// object, so creating one never allocates.
+/// call. A waiter spins for up to half a millisecond and then sleeps in the platform's waiting room,
+/// which the releasing thread wakes only when somebody sleeps there. The platform parts live in
+/// storage inside this object, so creating one never allocates.
 class IPluginLock {
 public:
   IPluginLock() noexcept;
