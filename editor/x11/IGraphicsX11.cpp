@@ -13,7 +13,6 @@ constexpr unsigned kMiddleButton = 2;
 constexpr unsigned kRightButton = 3;
 constexpr unsigned kWheelUp = 4;
 constexpr unsigned kWheelDown = 5;
-constexpr unsigned kPointerGrabEvents = ButtonPressMask | ButtonReleaseMask | ButtonMotionMask;
 
 Window WindowFrom(void* handle) { return static_cast<Window>(reinterpret_cast<std::uintptr_t>(handle)); }
 
@@ -187,19 +186,24 @@ void IGraphicsX11::PressButton(const XButtonEvent& press) {
     return;
   }
   // The editor holds the pointer until the release, so a drag goes on outside the window.
-  XGrabPointer(mConnection->Handle(), mWindow->Id(), False, kPointerGrabEvents, GrabModeAsync, GrabModeAsync, None,
+  XGrabPointer(mConnection->Handle(), mWindow->Id(), False, kPressGrabEvents, GrabModeAsync, GrabModeAsync, None,
                None, press.time);
   mCaptured = true;
+  mMenuRan = false;
   mReleaseDuringMenu = IX11PopupMenu::Release{};
+  mReleaseAtPress = false;
   PointerPressed(press.x, press.y, keys);
-  DeliverReleaseAfterMenu();
+  if (mMenuRan) EndPressAfterMenu(press);
 }
 
 void IGraphicsX11::ReleaseButton(const XButtonEvent& release) {
   if (release.button < kLeftButton || release.button > kRightButton) return;
   XUngrabPointer(mConnection->Handle(), release.time);
   mCaptured = false;
-  PointerReleased(release.x, release.y, KeysFrom(release.state & ~MaskOf(release.button)));
+  const bool atPress = mReleaseAtPress;
+  mReleaseAtPress = false;
+  PointerReleased(atPress ? mPressX : release.x, atPress ? mPressY : release.y,
+                  KeysFrom(release.state & ~MaskOf(release.button)));
 }
 
 void IGraphicsX11::MovePointer(const XMotionEvent& motion) {
@@ -208,15 +212,22 @@ void IGraphicsX11::MovePointer(const XMotionEvent& motion) {
   PointerDragged(motion.x, motion.y, KeysFrom(motion.state));
 }
 
-// A popup menu that opened on a press takes the pointer: the press's release then reaches the menu.
-// The editor gets it afterwards, so that the press still ends its edit.
-void IGraphicsX11::DeliverReleaseAfterMenu() {
+// A popup menu that opened on a press takes the pointer, and with it the press's release. The
+// editor still gets the release, where the press was, so that it ends the press's edit on the
+// control that began it (the menu has cleared the capture): at once when it came during the menu,
+// or when it comes (the menu handed the pointer back), if the button is still down.
+void IGraphicsX11::EndPressAfterMenu(const XButtonEvent& press) {
   const IX11PopupMenu::Release release = mReleaseDuringMenu;
   mReleaseDuringMenu = IX11PopupMenu::Release{};
-  if (release.button == 0 || !mWindow) return;
-  mCaptured = false;
-  PointerReleased(release.rootX - mMenuOriginX, release.rootY - mMenuOriginY,
-                  KeysFrom(release.state & ~MaskOf(release.button)));
+  if (!mWindow || mWindow->Destroyed() || mConnection->Broken()) return;
+  if (release.button != 0) {
+    mCaptured = false;
+    PointerReleased(press.x, press.y, KeysFrom(release.state & ~MaskOf(release.button)));
+  } else {
+    mReleaseAtPress = true;
+    mPressX = press.x;
+    mPressY = press.y;
+  }
 }
 
 bool IGraphicsX11::RootOrigin(int* x, int* y) const {

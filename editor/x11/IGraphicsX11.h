@@ -75,6 +75,9 @@ class IGraphicsX11 final : public IGraphics {
   void ServeEditorWindow() override;
 
  private:
+  /// What the editor's window takes while a press holds the pointer.
+  static constexpr unsigned kPressGrabEvents = ButtonPressMask | ButtonReleaseMask | ButtonMotionMask;
+
   void ServeEvents();
   void ServeEvent(const XEvent& event);
   void PressButton(const XButtonEvent& press);
@@ -83,7 +86,7 @@ class IGraphicsX11 final : public IGraphics {
   void NoteExposure(const XExposeEvent& exposure);
   void ServeRedraw(bool tick);
   bool TickDue();
-  void DeliverReleaseAfterMenu();
+  void EndPressAfterMenu(const XButtonEvent& press);
   void WindowLost();
   int RunMenuLoop(IX11PopupMenu& menu);
   void ServeEventDuringMenu(IX11PopupMenu& menu, const XEvent& event);
@@ -97,8 +100,12 @@ class IGraphicsX11 final : public IGraphics {
   std::chrono::steady_clock::time_point mLastTick;
   /// A press holds the pointer until its release, as the Windows layer's capture does.
   bool mCaptured = false;
-  /// The release of the press whose menu took over the pointer, delivered after the menu.
+  /// Whether the press being served opened a menu, and the release the menu took from it.
+  bool mMenuRan = false;
   IX11PopupMenu::Release mReleaseDuringMenu;
-  int mMenuOriginX = 0;
-  int mMenuOriginY = 0;
+  /// A press whose menu closed with its button still held: its release is the editor's again, and
+  /// is delivered where the press was.
+  bool mReleaseAtPress = false;
+  int mPressX = 0;
+  int mPressY = 0;
 };

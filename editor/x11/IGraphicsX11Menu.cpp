@@ -54,14 +54,24 @@ IChoiceMenu* IGraphicsX11::RunPopupMenu(IChoiceMenu& menu, const IRectangle& rec
   const IMenuPicture picture(std::move(items));
 
   IX11Connection::Trap trap(*mConnection);
-  if (!RootOrigin(&mMenuOriginX, &mMenuOriginY)) return nullptr;
+  int originX = 0;
+  int originY = 0;
+  if (!RootOrigin(&originX, &originY)) return nullptr;
   // The menu opens below the rectangle, its top-left corner at the rectangle's bottom-left one.
   std::unique_ptr<IX11PopupMenu> shown =
-      IX11PopupMenu::Open(*mConnection, picture, mMenuOriginX + rectangle.left, mMenuOriginY + rectangle.bottom,
+      IX11PopupMenu::Open(*mConnection, picture, originX + rectangle.left, originY + rectangle.bottom,
                           mWindow->PictureVisual(), mWindow->ColourMap());
   if (!shown) return nullptr;
+  mMenuRan = true;
   const int chosen = RunMenuLoop(*shown);
-  mReleaseDuringMenu = shown->LastRelease();
+  if (mReleaseDuringMenu.button == 0) mReleaseDuringMenu = shown->LastRelease();
+  // No release yet: the press's button is still down, and the editor takes the pointer back so
+  // that the release comes here, wherever the pointer is then.
+  if (mReleaseDuringMenu.button == 0 && !mWindow->Destroyed() && !mConnection->Broken()) {
+    shown->HandPointerTo(mWindow->Id(), kPressGrabEvents);
+    mReleaseDuringMenu = shown->LastRelease();
+    if (mReleaseDuringMenu.button != 0) XUngrabPointer(mConnection->Handle(), CurrentTime);
+  }
   shown.reset();
   // The clicks in the menu were not the editor's: the next press starts a new series.
   mClicks.Forget();
@@ -95,6 +105,11 @@ int IGraphicsX11::RunMenuLoop(IX11PopupMenu& menu) {
 void IGraphicsX11::ServeEventDuringMenu(IX11PopupMenu& menu, const XEvent& event) {
   if (event.xany.window != mWindow->Id()) return;
   if (event.type == Expose) NoteExposure(event.xexpose);
+  // A quick click's release can reach the editor before the menu holds the pointer.
+  if (event.type == ButtonRelease && event.xbutton.button <= Button3) {
+    mReleaseDuringMenu = IX11PopupMenu::Release{event.xbutton.button, event.xbutton.x_root, event.xbutton.y_root,
+                                                event.xbutton.state};
+  }
   if (event.type == DestroyNotify) {
     mWindow->MarkDestroyed();
     menu.Cancel();

@@ -51,10 +51,9 @@ bool IX11PopupMenu::Make(int x, int y, Visual* visual, Colormap colourMap) noexc
   // Modal: every click, wherever it is, comes to the menu. The press that opened the menu holds
   // the editor's grab, which this one replaces (same client). Without the keyboard the menu still
   // works with the pointer.
-  if (XGrabPointer(display, mWindow, False, kPointerEvents, GrabModeAsync, GrabModeAsync, None, None,
-                   CurrentTime) != GrabSuccess) {
-    return false;
-  }
+  mPointerHeld = XGrabPointer(display, mWindow, False, kPointerEvents, GrabModeAsync, GrabModeAsync, None, None,
+                              CurrentTime) == GrabSuccess;
+  if (!mPointerHeld) return false;
   mKeyboardHeld = XGrabKeyboard(display, mWindow, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
   return mConnection.SyncSucceeded();
 }
@@ -62,10 +61,21 @@ bool IX11PopupMenu::Make(int x, int y, Visual* visual, Colormap colourMap) noexc
 IX11PopupMenu::~IX11PopupMenu() {
   Display* display = mConnection.Handle();
   if (mKeyboardHeld) XUngrabKeyboard(display, CurrentTime);
-  if (mWindow) XUngrabPointer(display, CurrentTime);
+  if (mPointerHeld) XUngrabPointer(display, CurrentTime);
   if (mContext) XFreeGC(display, mContext);
   if (mWindow) XDestroyWindow(display, mWindow);
   XFlush(display);
+}
+
+void IX11PopupMenu::HandPointerTo(Window window, unsigned eventMask) noexcept {
+  if (!mPointerHeld) return;
+  Display* display = mConnection.Handle();
+  // The same client's grab moves to the other window at once: no event can slip past both.
+  XGrabPointer(display, window, False, eventMask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+  mPointerHeld = false;
+  XSync(display, False);
+  XEvent event;
+  while (XCheckTypedWindowEvent(display, mWindow, ButtonRelease, &event)) HandleRelease(event.xbutton);
 }
 
 bool IX11PopupMenu::HandleEvent(const XEvent& event) noexcept {

@@ -39,6 +39,9 @@ class IX11PopupMenu final {
   bool HandleEvent(const XEvent& event) noexcept;
   /// Closes the menu without a choice (the owner's window went away).
   void Cancel() noexcept { mClosed = true; }
+  /// Hands the pointer, still held, to `window` (for `eventMask`) instead of letting it go when the
+  /// menu closes; a release that reached the menu before the hand-over counts as its last release.
+  void HandPointerTo(Window window, unsigned eventMask) noexcept;
 
   bool Closed() const noexcept { return mClosed; }
   /// The chosen item, -1 for none.
@@ -67,6 +70,7 @@ class IX11PopupMenu final {
   Window mWindow = 0;
   GC mContext = nullptr;
   bool mKeyboardHeld = false;
+  bool mPointerHeld = false;
   int mHighlighted = -1;
   int mChosen = -1;
   bool mClosed = false;

@@ -50,11 +50,13 @@ protected:
     ASSERT_TRUE(session.Open());
     session.IdleFor(20);
   }
-  /// Presses the selector, lets the driver end the menu, and gives the calls the press made.
-  std::vector<ExpectedCall> PressSelector(X11MenuDriver& driver, std::size_t expectedCalls) {
+  /// Presses the selector (and releases it at once for a click), lets the driver end the menu, and
+  /// gives the calls the press made.
+  std::vector<ExpectedCall> PressSelector(X11MenuDriver& driver, std::size_t expectedCalls, bool click = false) {
     session.ForgetCalls();
     session.PointAt(kSelectorX, kSelectorY);
     session.Input().Press(kLeftButton);
+    if (click) session.Input().Release(kLeftButton);
     // The idle call that takes the press returns only when the menu has closed.
     EXPECT_TRUE(session.IdleUntil([&] { return driver.Done() && session.EditCalls().size() >= expectedCalls; }, 8000));
     session.IdleFor(20);
@@ -84,6 +86,38 @@ TEST_F(X11EditorMenu, OpensBelowTheSelectorShowsItsChoicesAndEndsAsTheOtherLayer
   char shown[32] = {};
   session.Dispatch(effGetParamDisplay, kSelectorParameter, 0, shown);
   EXPECT_STREQ(shown, "Circular");
+}
+
+// The press's release ends the selector's edit wherever the pointer goes meanwhile: dragged onto
+// an item and let go there, or let go outside the editor after choosing with the keys.
+TEST_F(X11EditorMenu, AChoiceWithTheButtonHeldEndsTheEditAtTheRelease) {
+  struct Case {
+    const char* name;
+    X11MenuDriver::Ending ending;
+  };
+  const Case cases[] = {{"dragged onto the item", X11MenuDriver::Ending::DragToItem},
+                        {"chosen with the keys, released outside", X11MenuDriver::Ending::ChooseHolding}};
+  const MenuCase circular = kMenuCases[1];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    session.Effect()->setParameter(session.Effect(), kSelectorParameter, 0.f);
+    session.IdleFor(20);
+    X11MenuDriver driver(SharedServer().DisplayName(), c.ending, circular.choice, kHostX + 770, kHostY + 100);
+    const std::vector<ExpectedCall> expected = SelectorCalls(circular);
+    ExpectCalls(PressSelector(driver, expected.size()), expected);
+    EXPECT_EQ(static_cast<float>(session.ParameterValue(kSelectorParameter)), circular.value);
+  }
+}
+
+// A quick click lets the button go before the menu has even opened: that release still ends the edit.
+TEST_F(X11EditorMenu, AQuickClickOpensTheMenuAndItsReleaseEndsTheEdit) {
+  session.Effect()->setParameter(session.Effect(), kSelectorParameter, 0.f);
+  session.IdleFor(20);
+  const MenuCase circular = kMenuCases[1];
+  X11MenuDriver driver(SharedServer().DisplayName(), X11MenuDriver::Ending::ChooseAfterClick, circular.choice);
+  const std::vector<ExpectedCall> expected = SelectorCalls(circular);
+  ExpectCalls(PressSelector(driver, expected.size(), true), expected);
+  EXPECT_EQ(static_cast<float>(session.ParameterValue(kSelectorParameter)), circular.value);
 }
 
 TEST_F(X11EditorMenu, AClickOutsideClosesItWithoutAChoice) {

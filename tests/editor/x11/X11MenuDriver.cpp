@@ -64,15 +64,30 @@ void X11MenuDriver::Drive(std::string displayName, Ending ending, int choice, in
     mPicture = CaptureWindow(display, menu);
     mShown = true;
     SyntheticInput input(display);
-    input.Release(kLeftButton);
+    const bool held = ending != Ending::ChooseHolding && ending != Ending::DragToItem &&
+                      ending != Ending::ChooseAfterClick;
+    if (held) input.Release(kLeftButton);
     switch (ending) {
       case Ending::Choose:
+      case Ending::ChooseHolding:
+      case Ending::ChooseAfterClick:
         for (int step = 0; step <= choice; ++step) {
           input.PressKey(XK_Down);
           input.ReleaseKey(XK_Down);
         }
         input.PressKey(XK_Return);
         input.ReleaseKey(XK_Return);
+        if (ending == Ending::ChooseHolding) {
+          // Once the menu has let the pointer go.
+          while (MenuHoldsInput(display)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+          input.MoveTo(outsideX, outsideY);
+          input.Release(kLeftButton);
+        }
+        break;
+      case Ending::DragToItem:
+        // Into the middle of the item's row (one frame pixel, then 32 pixels a caption).
+        input.MoveTo(mX + mPicture->Width() / 2, mY + 1 + 32 * choice + 16);
+        input.Release(kLeftButton);
         break;
       case Ending::Escape:
         input.PressKey(XK_Escape);

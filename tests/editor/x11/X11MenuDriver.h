@@ -19,11 +19,15 @@ class X11MenuDriver {
 public:
   enum class Ending {
     Choose,        ///< arrow down to the item, then Enter
+    ChooseHolding, ///< the same with the button still held, released after Enter at (outsideX, outsideY)
+    DragToItem,    ///< the button held down onto the item and released there
+    ChooseAfterClick,  ///< arrow down and Enter; the test released the button before the menu opened
     Escape,        ///< Escape
     ClickOutside,  ///< a click on the screen away from the menu
   };
 
-  /// choice: the item to choose with Ending::Choose. outsideX, outsideY: where ClickOutside clicks.
+  /// choice: the item to choose. outsideX, outsideY: where ClickOutside clicks and ChooseHolding
+  /// lets the button go, on the screen.
   X11MenuDriver(const std::string& displayName, Ending ending, int choice, int outsideX = 0, int outsideY = 0);
   ~X11MenuDriver();
   X11MenuDriver(const X11MenuDriver&) = delete;
