@@ -36,7 +36,8 @@ fuzz_targets=(program_chunk bank_chunk state_readers host_texts dispatcher_seque
 
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+# The suppressions name one fault inside libX11 (see the file), not ours.
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$here/tests/tsan-suppressions.txt"
 
 summary=()
 note() { summary+=("$1"); echo "== $1"; }

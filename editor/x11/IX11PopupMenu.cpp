@@ -3,7 +3,9 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <chrono>
 #include <new>
+#include <thread>
 
 #include "editor/x11/IX11PutImage.h"
 
@@ -13,6 +15,9 @@ constexpr long kMenuEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask 
 constexpr unsigned kPointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
 // The wheel turns nothing in a menu and does not close it.
 constexpr unsigned kFirstWheelButton = 4;
+// How long the menu waits for a grab another client holds: 25 tries, 4 ms apart.
+constexpr int kGrabAttempts = 25;
+constexpr auto kGrabRetryPause = std::chrono::milliseconds(4);
 
 }  // namespace
 
@@ -49,12 +54,19 @@ bool IX11PopupMenu::Make(int x, int y, Visual* visual, Colormap colourMap) noexc
   if (!mConnection.SyncSucceeded()) return false;
   Draw();
   // Modal: every click, wherever it is, comes to the menu. The press that opened the menu holds
-  // the editor's grab, which this one replaces (same client). Without the keyboard the menu still
-  // works with the pointer.
-  mPointerHeld = XGrabPointer(display, mWindow, False, kPointerEvents, GrabModeAsync, GrabModeAsync, None, None,
-                              CurrentTime) == GrabSuccess;
+  // the editor's grab, which this one replaces (same client). Another client may hold the pointer
+  // or the keyboard for a moment: the grabs are tried again for a while. Without the keyboard the
+  // menu still works with the pointer.
+  for (int attempt = 0; attempt < kGrabAttempts && !mPointerHeld; ++attempt) {
+    if (attempt > 0) std::this_thread::sleep_for(kGrabRetryPause);
+    mPointerHeld = XGrabPointer(display, mWindow, False, kPointerEvents, GrabModeAsync, GrabModeAsync, None, None,
+                                CurrentTime) == GrabSuccess;
+  }
   if (!mPointerHeld) return false;
-  mKeyboardHeld = XGrabKeyboard(display, mWindow, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+  for (int attempt = 0; attempt < kGrabAttempts && !mKeyboardHeld; ++attempt) {
+    if (attempt > 0) std::this_thread::sleep_for(kGrabRetryPause);
+    mKeyboardHeld = XGrabKeyboard(display, mWindow, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+  }
   return mConnection.SyncSucceeded();
 }
 

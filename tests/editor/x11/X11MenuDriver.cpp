@@ -58,9 +58,19 @@ void X11MenuDriver::Drive(std::string displayName, Ending ending, int choice, in
   if (!display) return;
   const Clock::time_point deadline = Clock::now() + kMenuTimeout;
   Window menu = 0;
-  while (Clock::now() < deadline && !(menu = FindMenu(display))) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  while (menu && Clock::now() < deadline && !MenuHoldsInput(display)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  if (menu && Clock::now() < deadline) {
+  while (Clock::now() < deadline && !(menu = FindMenu(display))) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  while (menu && Clock::now() < deadline && !MenuHoldsInput(display)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  if (menu && Clock::now() >= deadline) {
+    // Never left open: the test's thread waits inside the modal menu until it closes. A press
+    // outside it closes it with or without the keyboard.
+    SyntheticInput input(display);
+    input.MoveTo(1, 1);
+    input.Click(kLeftButton);
+  } else if (menu) {
     mPicture = CaptureWindow(display, menu);
     mShown = true;
     SyntheticInput input(display);
@@ -79,7 +89,9 @@ void X11MenuDriver::Drive(std::string displayName, Ending ending, int choice, in
         input.ReleaseKey(XK_Return);
         if (ending == Ending::ChooseHolding) {
           // Once the menu has let the pointer go.
-          while (MenuHoldsInput(display)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+          while (Clock::now() < deadline && MenuHoldsInput(display)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+          }
           input.MoveTo(outsideX, outsideY);
           input.Release(kLeftButton);
         }
