@@ -155,7 +155,9 @@ void IGraphicsWin::ServeTextEntry() {
       mEntryState = TextEntryState::Idle;
       break;
     case TextEntryState::Idle:
-      RepaintDirtyArea();
+      // The area under the edit box is not painted over; consecutive ticks repaint at most every
+      // other tick.
+      if (RepaintDirtyArea(&mEntryControl->Rectangle())) mEntryState = TextEntryState::Repainted;
       break;
     case TextEntryState::Typing:
       break;  // the window procedure keeps the tick away while typing
