@@ -6,6 +6,7 @@
 #include "core/IPluginLock.h"
 #include "effect/DelayMath.h"
 #include "effect/DenormalGuard.h"
+#include "effect/FeedbackBound.h"
 #include "effect/TavroDelayEditor.h"
 #include "effect/TavroDelayParameters.h"
 #include "vst/IPlugFactory.h"
@@ -71,7 +72,9 @@ void TavroDelay::RestartProcessing() {
   }
   mSampleRate = rate;
   mTimeStep = 1.0 / rate;
-  mTempo = UsableTempo(HostTempo());
+  // The tempo of the last processing call: a host may have torn its transport down already when
+  // it switches the plug-in off or closes it, so the host is asked for its time only while
+  // processing.
   SnapDelaysToTargets();
 }
 
@@ -101,6 +104,7 @@ void TavroDelay::ProcessBlock(double** inputs, double** outputs, int frames) {
     RotateCircular(wetLeft, wetRight);
     FilterFeedback(wetLeft, wetRight);
     Drive(wetLeft, wetRight);
+    BoundFeedback(wetLeft, wetRight);
     double rotatedLeft = inputLeft, rotatedRight = inputRight;
     RotateInput(rotatedLeft, rotatedRight);
     WriteLines(wetLeft, wetRight, rotatedLeft, rotatedRight);
@@ -185,9 +189,9 @@ void TavroDelay::AdvanceDrift() {
 
 void TavroDelay::ReadLines(double& wetLeft, double& wetRight) const {
   const double writePosition = static_cast<double>(mWritePosition);
-  // A feedback loop that keeps growing (a feedback of 1 with a high-pass whose gain exceeds 1 at
-  // some frequency) stores values that read back beyond the 32-bit range, as infinite or NaN. They
-  // read as silence, so nothing non-finite reaches the filters, which would keep it for good.
+  // The bounded loop keeps the lines far inside the 32-bit range, but input samples near its top
+  // (which count as audio) plus the fed-back signal can still read back as infinite or NaN. Such
+  // values read as silence, so nothing non-finite reaches the filters, which would keep it for good.
   wetLeft = SampleOrSilence(mLeftLine.Read(writePosition - mLeftDelay));
   wetRight = SampleOrSilence(mRightLine.Read(writePosition - mRightDelay));
 }
