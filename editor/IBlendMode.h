@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 /// How a bitmap is combined with the back buffer: a method and an opacity (0..1) that scales the
@@ -15,4 +16,4 @@ struct IBlendMode {
   int32_t method = kAlphaCopy;
   float opacity = 1.0f;
 };
-static_assert(sizeof(IBlendMode) == 8);
+static_assert(sizeof(IBlendMode) == 8 && offsetof(IBlendMode, opacity) == 4);

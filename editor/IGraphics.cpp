@@ -74,11 +74,10 @@ std::unique_ptr<IRasterBitmap> IGraphics::CreateBackBuffer(int width, int height
 // ---- The plugin's side ----
 
 void IGraphics::ShowParameterValue(int index, double value, bool normalised) {
-  if (!normalised) {
-    const IParameter* parameter = mPlugin.Parameter(index);
-    if (!parameter) return;
-    value = parameter->Normalise(value);
-  }
+  // Controls bound outside the table are bound to nothing: no value reaches them.
+  const IParameter* parameter = mPlugin.Parameter(index);
+  if (!parameter) return;
+  if (!normalised) value = parameter->Normalise(value);
   // The parameter keeps its value for a NaN, and so do the controls; they never hold one.
   if (std::isnan(value)) return;
   value = std::clamp(value, 0.0, 1.0);

@@ -102,7 +102,7 @@ public:
   /// Normalises a value in the parameter's own units (limited to its range, then through the shape)
   /// and shows it on every control bound to index, which marks them for redrawing. A value that is
   /// not a number changes nothing (the parameter keeps its value too); one outside 0..1 is limited.
-  /// Any thread, plugin lock held.
+  /// An index outside the parameter table changes nothing. Any thread, plugin lock held.
   void ShowParameterValue(int index, double value, bool normalised) override;
   /// The back buffer and the scratch bitmap. Plugin lock held (AttachEditor).
   void CreateSurfaces() override;

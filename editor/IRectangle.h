@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 /// A rectangle of the editor's client area in pixels, origin top left; right and bottom are
@@ -20,7 +21,7 @@ struct IRectangle {
   }
   bool operator==(const IRectangle&) const = default;
 };
-static_assert(sizeof(IRectangle) == 16);
+static_assert(sizeof(IRectangle) == 16 && offsetof(IRectangle, top) == 4 && offsetof(IRectangle, bottom) == 12);
 
 /// False when either is empty. Inclusive on one side and strict on the other: a rectangle whose
 /// right edge equals the other's left edge overlaps it, one whose left edge equals the other's right

@@ -278,8 +278,13 @@ TEST(ParameterOutsideTheTable, IsTreatedAsNoParameter) {
     ui.PointerReleased(340, 640, kLeft);
     ui.Control(ui.ControlCount() - 1)->RequestValueEntry();
     EXPECT_TRUE(editor.CallsOf({audioMasterBeginEdit, audioMasterAutomate, audioMasterEndEdit}).empty());
+    IControl& unbound = *ui.Control(ui.ControlCount() - 1);
     ui.ShowParameterValue(index, 0.5, true);
     ui.ShowParameterValue(index, 0.5, false);
+    const double moved = unbound.Value();  // the gestures above move the control itself only
+    ui.ShowParameterValue(index, 0.9, true);
+    EXPECT_LT(unbound.DefaultValue(), 0.0) << "no value was shown";
+    EXPECT_EQ(unbound.Value(), moved);
   }
   EXPECT_TRUE(ui.menus.empty());
   EXPECT_TRUE(ui.entries.empty());
