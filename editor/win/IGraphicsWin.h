@@ -86,7 +86,9 @@ class IGraphicsWin final : public IGraphics {
   LRESULT PressKey(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT ForwardKey(UINT message, WPARAM wParam, LPARAM lParam);
   void ServeRedrawTick();
-  void RepaintDirtyArea();
+  /// Invalidates the union of the controls that need redrawing, less `spared`, and paints it at
+  /// once; false when nothing needs redrawing.
+  bool RepaintDirtyArea(const IRectangle* spared);
   void ServeTextEntry();
   void ApplyTextEntry();
   void EndTextEntry();

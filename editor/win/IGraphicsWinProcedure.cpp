@@ -151,21 +151,18 @@ void IGraphicsWin::ServeRedrawTick() {
     ServeTextEntry();
     return;
   }
-  IRectangle dirty;
-  if (!GatherDirtyArea(dirty)) return;
-  const RECT area = NativeRect(dirty);
-  InvalidateRect(mEditorWindow, &area, FALSE);
-  UpdateWindow(mEditorWindow);
+  RepaintDirtyArea(nullptr);
 }
 
-void IGraphicsWin::RepaintDirtyArea() {
+bool IGraphicsWin::RepaintDirtyArea(const IRectangle* spared) {
   IRectangle dirty;
-  if (!GatherDirtyArea(dirty)) return;
+  if (!GatherDirtyArea(dirty)) return false;
   const RECT area = NativeRect(dirty);
   InvalidateRect(mEditorWindow, &area, FALSE);
-  // The area under the edit box is not painted over.
-  const RECT box = NativeRect(mEntryControl->Rectangle());
-  ValidateRect(mEditorWindow, &box);
-  UpdateWindow(mEditorWindow);
-  mEntryState = TextEntryState::Repainted;
+  if (spared) {
+    const RECT keep = NativeRect(*spared);
+    ValidateRect(mEditorWindow, &keep);
+  }
+  UpdateWindow(mEditorWindow);  // arrives as WM_PAINT at once
+  return true;
 }

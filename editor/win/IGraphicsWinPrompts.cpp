@@ -51,11 +51,14 @@ IChoiceMenu* IGraphicsWin::RunPopupMenu(IChoiceMenu& menu, const IRectangle& rec
   HMENU native = BuildNativeMenu(menu, counter);
   if (!native) return nullptr;
   POINT corner{rectangle.left, rectangle.bottom};  // the menu opens below the rectangle
-  ClientToScreen(mEditorWindow, &corner);
+  const HWND owner = mEditorWindow;
+  ClientToScreen(owner, &corner);
   IChoiceMenu* chosen = nullptr;
-  if (TrackPopupMenu(native, 0, corner.x, corner.y, 0, mEditorWindow, nullptr)) {
+  // The host may close the editor while the menu runs: then no command is taken, not even one
+  // another window of the thread has waiting.
+  if (TrackPopupMenu(native, 0, corner.x, corner.y, 0, owner, nullptr) && mEditorWindow == owner) {
     MSG command;
-    if (PeekMessageA(&command, mEditorWindow, WM_COMMAND, WM_COMMAND, PM_REMOVE) && HIWORD(command.wParam) == 0) {
+    if (PeekMessageA(&command, owner, WM_COMMAND, WM_COMMAND, PM_REMOVE) && HIWORD(command.wParam) == 0) {
       int index = -1;
       counter = 0;
       chosen = FindChosenMenu(LOWORD(command.wParam), &index, counter, menu);
@@ -155,7 +158,9 @@ void IGraphicsWin::ServeTextEntry() {
       mEntryState = TextEntryState::Idle;
       break;
     case TextEntryState::Idle:
-      RepaintDirtyArea();
+      // The area under the edit box is not painted over; consecutive ticks repaint at most every
+      // other tick.
+      if (RepaintDirtyArea(&mEntryControl->Rectangle())) mEntryState = TextEntryState::Repainted;
       break;
     case TextEntryState::Typing:
       break;  // the window procedure keeps the tick away while typing

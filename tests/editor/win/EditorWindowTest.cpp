@@ -516,6 +516,28 @@ TEST_F(EditorWindowTest, AThousandOpeningsAndClosingsLeaveNoGuiObjectsBehind) {
   EXPECT_LE(after.user, before.user);
 }
 
+TEST_F(EditorWindowTest, HostsThatDestroyTheirWindowFirstLeaveNothingThatGrows) {
+  const auto destroyFirst = [this] {
+    HostFrame doomed;
+    EXPECT_EQ(Dispatch(effEditOpen, 0, 0, doomed.Window()), 1);
+    PumpMessages(0);
+  };
+  destroyFirst();
+  Dispatch(effEditClose);
+  const GuiObjects before = CountGuiObjects();
+  for (int i = 0; i < 50; ++i) {
+    destroyFirst();
+    if (i % 2 == 0) Dispatch(effEditClose);  // some hosts close the editor afterwards, some never
+  }
+  PumpMessages(50);
+  const GuiObjects after = CountGuiObjects();
+  std::printf("GUI objects before 50 hosts destroying their window first: %d GDI, %d user; after: %d GDI, %d user\n",
+              before.gdi, before.user, after.gdi, after.user);
+  EXPECT_LE(after.gdi, before.gdi);
+  EXPECT_LE(after.user, before.user);
+  EXPECT_EQ(IWindowClass::Users(), 0);
+}
+
 TEST_F(EditorWindowTest, APaintRequestWithNothingToUpdateDrawsNothing) {
   window = Open(frame.Window());
   MarkWholeWindow();
@@ -554,6 +576,20 @@ TEST_F(EditorWindowTest, ResizingGrowsTheEditorItsParentAndGrandparentByTheSameA
   GetWindowRect(frame.Window(), &frameOuter);
   EXPECT_EQ(frameOuter.right - frameOuter.left, 900 + 64) << "the container's parent grows too";
   PumpMessages(50);  // paints with no controls without asking again for ever
+  Dispatch(effEditClose);
+  DestroyWindow(container);
+}
+
+TEST_F(EditorWindowTest, AnAlertIsAMessageBoxOwnedByTheHostsTopWindow) {
+  const HWND container = frame.AddContainer(0, 0, kWidth, kHeight);
+  window = Open(container);
+  auto answerer = std::make_unique<DialogAnswerer>(GetCurrentThreadId(), IDNO);
+  EXPECT_EQ(Editor().ShowAlert("Replace the preset?", "Tavro Delay", MB_YESNO), IDNO);
+  const std::string title = answerer->Title();
+  const HWND owner = answerer->Owner();
+  answerer.reset();
+  EXPECT_EQ(title, "Tavro Delay");
+  EXPECT_EQ(owner, frame.Window());
   Dispatch(effEditClose);
   DestroyWindow(container);
 }

@@ -33,20 +33,33 @@ void ServeWaitingMessages() {
   }
 }
 
-BOOL CALLBACK KeepMenuWindow(HWND window, LPARAM result) {
+struct WindowSearch {
+  const char* className;
+  HWND found;
+};
+
+BOOL CALLBACK KeepVisibleOfClass(HWND window, LPARAM search) {
+  auto* wanted = reinterpret_cast<WindowSearch*>(search);
   char name[16] = {};
   GetClassNameA(window, name, sizeof(name));
-  if (std::string(name) != "#32768" || !IsWindowVisible(window)) return TRUE;
-  *reinterpret_cast<HWND*>(result) = window;
+  if (std::string(name) != wanted->className || !IsWindowVisible(window)) return TRUE;
+  wanted->found = window;
   return FALSE;
 }
 
-// The visible popup menu window of a thread, or null.
-HWND FindMenuWindow(DWORD thread) {
-  HWND found = nullptr;
-  EnumThreadWindows(thread, KeepMenuWindow, reinterpret_cast<LPARAM>(&found));
-  return found;
+// The first visible window of a class that a thread owns, waiting up to ten seconds; null if none.
+HWND WaitForWindowOf(DWORD thread, const char* className) {
+  const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(10);
+  WindowSearch search{className, nullptr};
+  while (EnumThreadWindows(thread, KeepVisibleOfClass, reinterpret_cast<LPARAM>(&search)), !search.found) {
+    if (Clock::now() > giveUp) return nullptr;
+    Sleep(10);
+  }
+  return search.found;
 }
+
+constexpr const char* kMenuClass = "#32768";
+constexpr const char* kDialogClass = "#32770";
 
 int HighlightedItem(HMENU menu) {
   const int count = GetMenuItemCount(menu);
@@ -175,12 +188,9 @@ POINT MenuDriver::Origin() const {
 }
 
 void MenuDriver::Drive(DWORD uiThread, int choice) {
+  const HWND menuWindow = WaitForWindowOf(uiThread, kMenuClass);
+  if (!menuWindow) return;
   const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(10);
-  HWND menuWindow = nullptr;
-  while (!(menuWindow = FindMenuWindow(uiThread))) {
-    if (Clock::now() > giveUp) return;
-    Sleep(10);
-  }
   Sleep(50);  // let the menu finish showing before it is read
   auto* menu = reinterpret_cast<HMENU>(SendMessageA(menuWindow, MN_GETHMENU, 0, 0));
   {
@@ -209,4 +219,30 @@ void MenuDriver::Drive(DWORD uiThread, int choice) {
     PostMessageA(menuWindow, WM_KEYDOWN, VK_ESCAPE, 0);
   }
   while (IsWindow(menuWindow) && IsWindowVisible(menuWindow) && Clock::now() < giveUp) Sleep(10);
+}
+
+DialogAnswerer::DialogAnswerer(DWORD uiThread, int command)
+    : mThread([this, uiThread, command] {
+        const HWND dialog = WaitForWindowOf(uiThread, kDialogClass);
+        if (!dialog) return;
+        {
+          std::lock_guard<std::mutex> hold(mMutex);
+          char title[128] = {};
+          GetWindowTextA(dialog, title, sizeof(title));
+          mTitle = title;
+          mOwner = GetWindow(dialog, GW_OWNER);
+        }
+        PostMessageA(dialog, WM_COMMAND, static_cast<WPARAM>(command), 0);
+      }) {}
+
+DialogAnswerer::~DialogAnswerer() { mThread.join(); }
+
+std::string DialogAnswerer::Title() const {
+  std::lock_guard<std::mutex> hold(mMutex);
+  return mTitle;
+}
+
+HWND DialogAnswerer::Owner() const {
+  std::lock_guard<std::mutex> hold(mMutex);
+  return mOwner;
 }

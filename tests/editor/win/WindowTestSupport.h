@@ -64,6 +64,27 @@ struct GuiObjects {
 };
 GuiObjects CountGuiObjects();
 
+/// Answers the next dialog box (a message box, say) that `uiThread` shows, from a thread of its
+/// own: records its title and owner, then presses the button `command` (IDOK, IDNO...).
+/// Destroying the answerer waits for its thread.
+class DialogAnswerer {
+ public:
+  DialogAnswerer(DWORD uiThread, int command);
+  ~DialogAnswerer();
+  DialogAnswerer(const DialogAnswerer&) = delete;
+  DialogAnswerer& operator=(const DialogAnswerer&) = delete;
+
+  /// Valid once the dialog has closed; empty and null when none was shown within ten seconds.
+  std::string Title() const;
+  HWND Owner() const;
+
+ private:
+  mutable std::mutex mMutex;
+  std::string mTitle;
+  HWND mOwner = nullptr;
+  std::thread mThread;
+};
+
 /// One item of a popup menu as it was shown.
 struct ShownMenuItem {
   std::string text;
