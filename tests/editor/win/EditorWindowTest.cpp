@@ -62,7 +62,9 @@ class EditorWindowTest : public ::testing::Test {
       SCOPED_TRACE(i);
       EXPECT_EQ(calls[i].opcode, expected[i].opcode);
       EXPECT_EQ(calls[i].index, expected[i].index);
-      if (calls[i].opcode == audioMasterAutomate) EXPECT_NEAR(calls[i].opt, expected[i].value, tolerance);
+      if (calls[i].opcode == audioMasterAutomate) {
+        EXPECT_NEAR(calls[i].opt, expected[i].value, tolerance);
+      }
     }
   }
   IRectangle RectOf(int position) { return Editor().Control(position)->Rectangle(); }
