@@ -57,10 +57,12 @@ TEST(HostEditor, PicturesTheDelaysEditorInTheStateAsked) {
     std::vector<std::string> state;
     bool asPreview;
   };
-  const Case cases[] = {{"defaults", {}, true}, {"a longer delay", {"--set", "Delay time=1.5"}, false}};
+  const Case cases[] = {{"defaults", {"--seconds", "0.3"}, true},
+                        {"at once", {"--seconds", "0"}, true},
+                        {"a longer delay", {"--seconds", "0.3", "--set", "Delay time=1.5"}, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<std::string> args = {"editor", kPluginPath, "--seconds", "0.3", "--screenshot", folder.File("delay.png")};
+    std::vector<std::string> args = {"editor", kPluginPath, "--screenshot", folder.File("delay.png")};
     args.insert(args.end(), c.state.begin(), c.state.end());
     const HostRun run = RunHostWith(args);
     ASSERT_EQ(run.status, 0) << run.err;

@@ -30,7 +30,8 @@ class EditorWindow final {
   /// stays open, so it can still be pictured.
   void Run(double seconds, const std::function<void()>& idle);
 
-  /// The client area's pixels as they are now, the plug-in's editor included.
+  /// The client area's pixels, the plug-in's editor included, once every part still waiting to be
+  /// painted has been.
   Result<Picture> Capture() const;
 
  private:

@@ -83,6 +83,8 @@ void EditorWindow::Run(double seconds, const std::function<void()>& idle) {
 
 Result<Picture> EditorWindow::Capture() const {
   const HWND window = static_cast<HWND>(mHandle);
+  // Whatever the editor has not painted yet (after --seconds 0, say) is painted now.
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   BITMAPINFO format{};
   format.bmiHeader.biSize = sizeof(format.bmiHeader);
   format.bmiHeader.biWidth = mWidth;

@@ -647,3 +647,20 @@ TEST_F(EditorWindowTest, FoldersDialogsAndTheClipboardAnswerWithoutAPerson) {
   EXPECT_TRUE(Editor().ReadClipboardText(read));
   EXPECT_EQ(read, "Tavro \xc3\xa9" "cho");
 }
+
+// Nothing in the effect opens an entry for an enumerated parameter (it gets a menu), but should a
+// typed text name none of its values, the value applied is the plain value 0, as a text that is no
+// number gives 0 for the other kinds.
+TEST_F(EditorWindowTest, AnEnumeratedEntryThatNamesNoValueAppliesTheFirstValue) {
+  window = Open(frame.Window());
+  effect->setParameter(effect, kPanMode, 1.f);
+  IControl* selector = Editor().Control(kPanSelector);
+  Editor().OpenTextEntry(selector, selector->TextStyle(), selector->Rectangle(), "", plug->Parameter(kPanMode));
+  const HWND box = Editor().EntryWindow();
+  ASSERT_TRUE(box);
+  Type(box, "2a");
+  EXPECT_EQ(TextOf(box), "2") << "only digits and signs for an enumerated parameter";
+  SendMessageA(box, WM_KEYDOWN, VK_RETURN, 0);
+  ASSERT_TRUE(PumpUntil([&] { return Editor().EntryWindow() == nullptr; }, 500));
+  EXPECT_DOUBLE_EQ(plug->Parameter(kPanMode)->Value(), 0.0);
+}
