@@ -78,13 +78,13 @@ void* IGraphicsX11::OpenEditorWindow(void* parentWindow) {
   mClicks.Forget();
   mCaptured = false;
   mExposed = IRectangle{};
-  // Painted at once, so that the editor shows even before the host's first idle call; later
-  // changes wait for the ticks.
+  // Painted at once, and waited for, so that the editor shows before the host's first idle call
+  // (and in a picture the host takes right away); later changes wait for the ticks.
   mLastTick = Clock::now();
   {
     IX11Connection::Trap trap(*mConnection);
     RepaintRegion(IRectangle{0, 0, Width(), Height()});
-    XFlush(mConnection->Handle());
+    XSync(mConnection->Handle(), False);
   }
   return NativeWindow();
 }
