@@ -16,8 +16,9 @@ inline float HermiteInterpolate(float yBefore, float y0, float y1, float yAfter,
 /// delay reaches). length > 0.
 int WrapIndex(double position, int length) noexcept;
 
-/// One channel's circular buffer of 64-bit samples. The engine owns two and one write position for
-/// both. Used under the plugin lock only.
+/// One channel's circular buffer. It takes 64-bit samples and keeps them rounded to 32 bits, the
+/// precision every read uses (so nothing is lost, and half the memory is touched per sample).
+/// The engine owns two and one write position for both. Used under the plugin lock only.
 class DelayLine final {
 public:
   /// Empties the line, keeping its storage, and fills it with length zeros. False when memory runs
@@ -35,8 +36,11 @@ public:
   double Read(double position) const noexcept;
 
   /// Stores a sample at index, 0 <= index < Length().
-  void Store(int index, double sample) noexcept { mSamples[index] = sample; }
+  void Store(int index, double sample) noexcept { mSamples[index] = static_cast<float>(sample); }
 
 private:
-  std::vector<double> mSamples;
+  /// Read for a position before minus the length or from the length on.
+  double ReadFarOutside(double position) const noexcept;
+
+  std::vector<float> mSamples;
 };

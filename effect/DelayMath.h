@@ -60,16 +60,15 @@ inline double ModulateExponent(double seconds, double swing, double depth) {
 /// The LFO's sine at phase (cycles, 0..1).
 inline double LfoSwing(double phase) { return std::sin((phase + phase) * Pi()); }
 
-/// The left channel's delay in samples: the stereo offset raises the exponent by half of itself.
-inline double LeftDelaySamples(double seconds, double stereoOffset, double sampleRate) {
-  const double h = stereoOffset * 0.5;
-  return std::pow(seconds, h + 1.0) * sampleRate;
-}
+/// The exponent of the left channel's delay time: the stereo offset raises it by half of itself.
+inline double LeftDelayExponent(double stereoOffset) { return stereoOffset * 0.5 + 1.0; }
 
-/// The right channel's delay in samples: the stereo offset lowers the exponent by half of itself.
-inline double RightDelaySamples(double seconds, double stereoOffset, double sampleRate) {
-  const double h = stereoOffset * 0.5;
-  return std::pow(seconds, 1.0 - h) * sampleRate;
+/// The exponent of the right channel's delay time: the stereo offset lowers it by half of itself.
+inline double RightDelayExponent(double stereoOffset) { return 1.0 - stereoOffset * 0.5; }
+
+/// One channel's delay in samples: the delay time raised to the channel's exponent.
+inline double DelaySamples(double seconds, double exponent, double sampleRate) {
+  return std::pow(seconds, exponent) * sampleRate;
 }
 
 /// The LFO phase one sample on, kept in 0..1.
@@ -89,9 +88,9 @@ inline double KickedDriftVelocity(double velocity, double kick, double speed, do
   return (((kick * 10000.0) * speed) * dt) + velocity;
 }
 
-/// The drift velocity damped by 2·√speed per second.
-inline double DampedDriftVelocity(double velocity, double speed, double dt) {
-  return velocity - (std::sqrt(speed) * (velocity + velocity)) * dt;
+/// The drift velocity damped by 2·√speed per second; speedRoot is √speed.
+inline double DampedDriftVelocity(double velocity, double speedRoot, double dt) {
+  return velocity - (speedRoot * (velocity + velocity)) * dt;
 }
 
 /// The drift position one sample on.
@@ -99,10 +98,8 @@ inline double AdvanceDriftPosition(double position, double velocity, double dt) 
   return dt * velocity + position;
 }
 
-/// Rotates a left/right pair by angle radians (keeps the sum of squares).
-inline void Rotate(double angle, double& left, double& right) {
-  const double c = std::cos(angle);
-  const double s = std::sin(angle);
+/// Rotates a left/right pair by the angle whose cosine is c and sine s (keeps the sum of squares).
+inline void Rotate(double c, double s, double& left, double& right) {
   const double rotatedLeft = c * left - s * right;
   const double rotatedRight = c * right + s * left;
   left = rotatedLeft;

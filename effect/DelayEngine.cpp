@@ -1,0 +1,258 @@
+#include "effect/DelayEngine.h"
+
+#include <cmath>
+#include <limits>
+
+#include "effect/DelayMath.h"
+#include "effect/DenormalGuard.h"
+#include "effect/TavroDelayParams.h"
+
+namespace {
+
+/// A sample that is NaN, infinite or beyond the range of 32-bit floats counts as silence: no host
+/// sends such audio, and once inside the feedback loop or the ducking envelope (where the sum of two
+/// huge samples overflows) it would never leave them again.
+double SampleOrSilence(double sample) {
+  return std::fabs(sample) <= std::numeric_limits<float>::max() ? sample : 0.0;
+}
+
+int TenSecondsOfSamples(double sampleRate) { return static_cast<int>(std::ceil(10.0 * sampleRate)); }
+
+}  // namespace
+
+bool DelayEngine::Restart(double sampleRate, const EngineSettings& settings, double tempo) {
+  mWritePosition = 0;
+  if (!mLeftLine.Resize(TenSecondsOfSamples(sampleRate)) ||
+      !mRightLine.Resize(TenSecondsOfSamples(sampleRate))) {
+    Stop();
+    return false;
+  }
+  mSampleRate = sampleRate;
+  mTimeStep = 1.0 / sampleRate;
+  SnapDelaysToTargets(settings, ComputeBlockConstants(settings, tempo));
+  return true;
+}
+
+void DelayEngine::Stop() {
+  mWritePosition = 0;
+  mLeftLine.Empty();
+  mRightLine.Empty();
+  mSampleRate = 0.0;
+  mTimeStep = 0.0;
+}
+
+void DelayEngine::SwitchFilterKind(int kind) {
+  mLowPass.SwitchTo(kind);
+  mHighPass.SwitchTo(kind);
+}
+
+void DelayEngine::Process(const EngineSettings& settings, double tempo,
+                          const double* const* inputs, double* const* outputs, int frames) {
+  DenormalGuard flushSubnormals;
+  if (!IsRunning()) {
+    PassDrySignal(settings, inputs, outputs, frames);
+    return;
+  }
+  const BlockConstants block = ComputeBlockConstants(settings, tempo);
+  mDriftRandom.Reserve(frames);
+  if (!mDelaysInitialised) {
+    SnapDelaysToTargets(settings, block);
+    mDelaysInitialised = true;
+  }
+  for (int i = 0; i < frames; ++i) {
+    const double inputLeft = SampleOrSilence(inputs[0][i]);
+    const double inputRight = SampleOrSilence(inputs[1][i]);
+    UpdatePanMode(settings);
+    GlideDelays(settings, block);
+    FollowDucking(settings, inputLeft, inputRight);
+    AdvanceLfo(settings);
+    AdvanceDrift(settings, block);
+    double wetLeft = 0.0, wetRight = 0.0;
+    ReadLines(wetLeft, wetRight);
+    RotateCircular(wetLeft, wetRight);
+    FilterFeedback(block, wetLeft, wetRight);
+    Drive(settings, block, wetLeft, wetRight);
+    double rotatedLeft = inputLeft, rotatedRight = inputRight;
+    RotateInput(rotatedLeft, rotatedRight);
+    WriteLines(settings, wetLeft, wetRight, rotatedLeft, rotatedRight);
+    AdvanceWritePosition();
+    const double wetGain = WetGain(settings);
+    outputs[0][i] = inputLeft * settings.dryVolume + wetGain * wetLeft;
+    outputs[1][i] = inputRight * settings.dryVolume + wetGain * wetRight;
+  }
+}
+
+void DelayEngine::PassDrySignal(const EngineSettings& settings, const double* const* inputs,
+                                double* const* outputs, int frames) const {
+  for (int channel = 0; channel < 2; ++channel) {
+    for (int i = 0; i < frames; ++i)
+      outputs[channel][i] = SampleOrSilence(inputs[channel][i]) * settings.dryVolume;
+  }
+}
+
+DelayEngine::BlockConstants DelayEngine::ComputeBlockConstants(const EngineSettings& settings,
+                                                               double tempo) const {
+  BlockConstants block;
+  const int note = settings.tempoSync;
+  block.baseSeconds =
+      note == kSyncOff ? settings.delayTime : NoteValueSeconds(note, 60.0 / tempo);
+  block.modulated = settings.lfoAmount != 0.0 || settings.driftAmount != 0.0;
+  block.leftExponent = LeftDelayExponent(settings.stereoOffset);
+  block.rightExponent = RightDelayExponent(settings.stereoOffset);
+  if (!block.modulated) {
+    block.fixedLeftTarget = DelaySamples(block.baseSeconds, block.leftExponent, mSampleRate);
+    block.fixedRightTarget = DelaySamples(block.baseSeconds, block.rightExponent, mSampleRate);
+  }
+  block.driftSpeedRoot = std::sqrt(settings.driftSpeed);
+  block.lowPass = FilterCoefficients::For(mTimeStep, settings.lowPassCutoff);
+  block.highPass = FilterCoefficients::For(mTimeStep, settings.highPassCutoff);
+  block.driveCoefficient = DualFilter<TwoPoleFilter>::Coefficient(mTimeStep, settings.driveFilterCutoff);
+  return block;
+}
+
+double DelayEngine::TargetDelayTime(const EngineSettings& settings,
+                                    const BlockConstants& block) const {
+  double t = block.baseSeconds;
+  if (settings.lfoAmount != 0.0) t = ModulateExponent(t, LfoSwing(mLfoPhase), settings.lfoAmount);
+  if (settings.driftAmount != 0.0)
+    t = ModulateExponent(t, std::sin(mDriftPosition), settings.driftAmount);
+  return t;
+}
+
+void DelayEngine::TargetDelays(const EngineSettings& settings, const BlockConstants& block,
+                               double& left, double& right) const {
+  if (!block.modulated) {
+    left = block.fixedLeftTarget;
+    right = block.fixedRightTarget;
+    return;
+  }
+  const double t = TargetDelayTime(settings, block);
+  left = DelaySamples(t, block.leftExponent, mSampleRate);
+  right = DelaySamples(t, block.rightExponent, mSampleRate);
+}
+
+void DelayEngine::SnapDelaysToTargets(const EngineSettings& settings,
+                                      const BlockConstants& block) {
+  TargetDelays(settings, block, mLeftDelay, mRightDelay);
+}
+
+void DelayEngine::UpdatePanMode(const EngineSettings& settings) {
+  const int requested = settings.panMode;
+  if (mCurrentPanMode != requested) {
+    // Fade the writes out before the routing changes, so the switch leaves a gap, not a click.
+    mPanFadeGain = mPanFadeGain - mTimeStep * 100.0;
+    if (mPanFadeGain <= 0.0) {
+      mPanFadeGain = 0.0;
+      mCurrentPanMode = requested;
+    }
+  } else if (mPanFadeGain < 1.0) {
+    mPanFadeGain = mTimeStep * 100.0 + mPanFadeGain;
+    if (mPanFadeGain > 1.0) mPanFadeGain = 1.0;
+  }
+  const double panning = settings.panning;
+  const bool rotatesInput = mCurrentPanMode == kPanStatic || mCurrentPanMode == kPanPingPong;
+  mInputAngle = Glide(mInputAngle, rotatesInput ? panning : 0.0, 100.0, mTimeStep);
+  mCircularAngle =
+      Glide(mCircularAngle, mCurrentPanMode == kPanCircular ? panning : 0.0, 100.0, mTimeStep);
+}
+
+void DelayEngine::GlideDelays(const EngineSettings& settings, const BlockConstants& block) {
+  double leftTarget = 0.0, rightTarget = 0.0;
+  TargetDelays(settings, block, leftTarget, rightTarget);
+  mLeftDelay = Glide(mLeftDelay, leftTarget, 10.0, mTimeStep);
+  mRightDelay = Glide(mRightDelay, rightTarget, 10.0, mTimeStep);
+}
+
+void DelayEngine::FollowDucking(const EngineSettings& settings, double inputLeft,
+                                double inputRight) {
+  const double level = std::fabs(inputLeft + inputRight);
+  const double rate = level > mDuckingEnvelope ? settings.duckingAttack : settings.duckingRelease;
+  mDuckingEnvelope = Glide(mDuckingEnvelope, level, rate, mTimeStep);
+}
+
+void DelayEngine::AdvanceLfo(const EngineSettings& settings) {
+  mLfoPhase = AdvancePhase(mLfoPhase, settings.lfoFrequency, mTimeStep);
+}
+
+void DelayEngine::AdvanceDrift(const EngineSettings& settings, const BlockConstants& block) {
+  const double speed = settings.driftSpeed;
+  const double kick = DriftKick(mDriftRandom.Next());
+  const double velocity = KickedDriftVelocity(mDriftVelocity, kick, speed, mTimeStep);
+  mDriftVelocity = DampedDriftVelocity(velocity, block.driftSpeedRoot, mTimeStep);
+  mDriftPosition = AdvanceDriftPosition(mDriftPosition, mDriftVelocity, mTimeStep);
+}
+
+void DelayEngine::ReadLines(double& wetLeft, double& wetRight) const {
+  const double writePosition = static_cast<double>(mWritePosition);
+  // A feedback loop that keeps growing (a feedback of 1 with a high-pass whose gain exceeds 1 at
+  // some frequency) stores values that read back beyond the 32-bit range, as infinite or NaN. They
+  // read as silence, so nothing non-finite reaches the filters, which would keep it for good.
+  wetLeft = SampleOrSilence(mLeftLine.Read(writePosition - mLeftDelay));
+  wetRight = SampleOrSilence(mRightLine.Read(writePosition - mRightDelay));
+}
+
+void DelayEngine::CachedRotation::Update(double newAngle) {
+  if (newAngle == angle) return;
+  angle = newAngle;
+  cosine = std::cos(newAngle);
+  sine = std::sin(newAngle);
+}
+
+void DelayEngine::RotateCircular(double& wetLeft, double& wetRight) {
+  mCircularRotation.Update(mCircularAngle);
+  Rotate(mCircularRotation.cosine, mCircularRotation.sine, wetLeft, wetRight);
+}
+
+void DelayEngine::FilterFeedback(const BlockConstants& block, double& wetLeft, double& wetRight) {
+  mLowPass.Process(&wetLeft, &wetRight, FilterResponse::LowPass, mTimeStep, block.lowPass);
+  mHighPass.Process(&wetLeft, &wetRight, FilterResponse::HighPass, mTimeStep, block.highPass);
+}
+
+void DelayEngine::Drive(const EngineSettings& settings, const BlockConstants& block,
+                        double& wetLeft, double& wetRight) {
+  const double drive = settings.driveAmount;
+  if (!(drive > 0.0)) return;
+  const double mix = settings.driveMix;
+  for (int pass = 0; pass < settings.driveIterations; ++pass) {
+    // Left first: its blend weight takes the right channel's shaped value of the previous pass.
+    const double drivenLeft = drive * wetLeft;
+    const double shapedLeft = DriveShape(drivenLeft);
+    wetLeft = DriveBlend(drivenLeft, shapedLeft, DriveWeight(mDriveMemory, shapedLeft, mix), drive);
+    const double drivenRight = drive * wetRight;
+    const double shapedRight = DriveShape(drivenRight);
+    mDriveMemory = shapedRight;
+    wetRight =
+        DriveBlend(drivenRight, shapedRight, DriveWeight(shapedRight, shapedLeft, mix), drive);
+    mDriveFilter.Step(block.driveCoefficient, wetLeft, wetRight, &wetLeft, &wetRight,
+                      FilterResponse::LowPass);
+  }
+}
+
+void DelayEngine::RotateInput(double& left, double& right) {
+  // The same rotation as the circular one: pR = sin(a) inL + cos(a) inR is the same sum.
+  mInputRotation.Update(mInputAngle * 0.5);
+  Rotate(mInputRotation.cosine, mInputRotation.sine, left, right);
+}
+
+void DelayEngine::WriteLines(const EngineSettings& settings, double wetLeft, double wetRight,
+                             double inputLeft, double inputRight) {
+  const double feedback = settings.feedback;
+  const double left = feedback * wetLeft + inputLeft;
+  const double right = feedback * wetRight + inputRight;
+  if (mCurrentPanMode == kPanPingPong) {
+    mLeftLine.Store(mWritePosition, right * mPanFadeGain);
+    mRightLine.Store(mWritePosition, left * mPanFadeGain);
+  } else {
+    mLeftLine.Store(mWritePosition, left * mPanFadeGain);
+    mRightLine.Store(mWritePosition, right * mPanFadeGain);
+  }
+}
+
+void DelayEngine::AdvanceWritePosition() {
+  ++mWritePosition;
+  if (mWritePosition == mLeftLine.Length()) mWritePosition = 0;
+}
+
+double DelayEngine::WetGain(const EngineSettings& settings) const {
+  return DuckedWetGain(settings.duckingAmount, mDuckingEnvelope, settings.wetVolume);
+}
