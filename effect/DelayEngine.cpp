@@ -1,5 +1,6 @@
 #include "effect/DelayEngine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -59,27 +60,36 @@ void DelayEngine::Process(const EngineSettings& settings, double tempo,
     SnapDelaysToTargets(settings, block);
     mDelaysInitialised = true;
   }
-  for (int i = 0; i < frames; ++i) {
-    const double inputLeft = SampleOrSilence(inputs[0][i]);
-    const double inputRight = SampleOrSilence(inputs[1][i]);
-    UpdatePanMode(settings);
-    GlideDelays(settings, block);
-    FollowDucking(settings, inputLeft, inputRight);
-    AdvanceLfo(settings);
-    AdvanceDrift(settings, block);
-    double wetLeft = 0.0, wetRight = 0.0;
-    ReadLines(wetLeft, wetRight);
-    RotateCircular(wetLeft, wetRight);
-    FilterFeedback(block, wetLeft, wetRight);
-    Drive(settings, block, wetLeft, wetRight);
-    double rotatedLeft = inputLeft, rotatedRight = inputRight;
-    RotateInput(rotatedLeft, rotatedRight);
-    WriteLines(settings, wetLeft, wetRight, rotatedLeft, rotatedRight);
-    AdvanceWritePosition();
-    const double wetGain = WetGain(settings);
-    outputs[0][i] = inputLeft * settings.dryVolume + wetGain * wetLeft;
-    outputs[1][i] = inputRight * settings.dryVolume + wetGain * wetRight;
+  for (int start = 0; start < frames; start += kStretchFrames) {
+    const int count = std::min(kStretchFrames, frames - start);
+    // LFO and drift advance with no regard to the audio, so a stretch of them goes first and the
+    // targets of its samples are computed together; each sample sees them as it would in turn.
+    PrepareTargets(settings, block, count);
+    for (int k = 0; k < count; ++k) ProcessSample(settings, block, k, inputs, outputs, start + k);
   }
+}
+
+void DelayEngine::ProcessSample(const EngineSettings& settings, const BlockConstants& block,
+                                int stretchIndex, const double* const* inputs,
+                                double* const* outputs, int i) {
+  const double inputLeft = SampleOrSilence(inputs[0][i]);
+  const double inputRight = SampleOrSilence(inputs[1][i]);
+  UpdatePanMode(settings);
+  GlideDelays(stretchIndex);
+  FollowDucking(settings, inputLeft, inputRight);
+  // (LFO and drift advanced with the stretch, PrepareTargets.)
+  double wetLeft = 0.0, wetRight = 0.0;
+  ReadLines(wetLeft, wetRight);
+  RotateCircular(wetLeft, wetRight);
+  FilterFeedback(block, wetLeft, wetRight);
+  Drive(settings, block, wetLeft, wetRight);
+  double rotatedLeft = inputLeft, rotatedRight = inputRight;
+  RotateInput(rotatedLeft, rotatedRight);
+  WriteLines(settings, wetLeft, wetRight, rotatedLeft, rotatedRight);
+  AdvanceWritePosition();
+  const double wetGain = WetGain(settings);
+  outputs[0][i] = inputLeft * settings.dryVolume + wetGain * wetLeft;
+  outputs[1][i] = inputRight * settings.dryVolume + wetGain * wetRight;
 }
 
 void DelayEngine::PassDrySignal(const EngineSettings& settings, const double* const* inputs,
@@ -115,7 +125,7 @@ double DelayEngine::TargetDelayTime(const EngineSettings& settings,
   double t = block.baseSeconds;
   if (settings.lfoAmount != 0.0) t = ModulateExponent(t, LfoSwing(mLfoPhase), settings.lfoAmount);
   if (settings.driftAmount != 0.0)
-    t = ModulateExponent(t, std::sin(mDriftPosition), settings.driftAmount);
+    t = ModulateExponent(t, Sine(mDriftPosition), settings.driftAmount);
   return t;
 }
 
@@ -156,11 +166,58 @@ void DelayEngine::UpdatePanMode(const EngineSettings& settings) {
       Glide(mCircularAngle, mCurrentPanMode == kPanCircular ? panning : 0.0, 100.0, mTimeStep);
 }
 
-void DelayEngine::GlideDelays(const EngineSettings& settings, const BlockConstants& block) {
-  double leftTarget = 0.0, rightTarget = 0.0;
-  TargetDelays(settings, block, leftTarget, rightTarget);
-  mLeftDelay = Glide(mLeftDelay, leftTarget, 10.0, mTimeStep);
-  mRightDelay = Glide(mRightDelay, rightTarget, 10.0, mTimeStep);
+void DelayEngine::PrepareTargets(const EngineSettings& settings, const BlockConstants& block,
+                                 int count) {
+  if (!block.modulated) {
+    for (int k = 0; k < count; ++k) {
+      mStretch.leftTargets[k] = block.fixedLeftTarget;
+      mStretch.rightTargets[k] = block.fixedRightTarget;
+      AdvanceLfo(settings);
+      AdvanceDrift(settings, block);
+    }
+    return;
+  }
+  for (int k = 0; k < count; ++k) {
+    mStretch.lfoPhases[k] = mLfoPhase;
+    mStretch.driftPositions[k] = mDriftPosition;
+    AdvanceLfo(settings);
+    AdvanceDrift(settings, block);
+  }
+  // An odd stretch computes its last pair with a copy of its last sample.
+  if (count % 2 != 0) {
+    mStretch.lfoPhases[count] = mStretch.lfoPhases[count - 1];
+    mStretch.driftPositions[count] = mStretch.driftPositions[count - 1];
+  }
+  for (int k = 0; k < count; k += 2) TargetDelayPair(settings, block, k);
+}
+
+void DelayEngine::TargetDelayPair(const EngineSettings& settings, const BlockConstants& block,
+                                  int k) {
+  // The formulas of TargetDelayTime and TargetDelays, two samples at a time.
+  const __m128d one = _mm_set1_pd(1.0);
+  __m128d t = _mm_set1_pd(block.baseSeconds);
+  if (settings.lfoAmount != 0.0) {
+    const __m128d phase = _mm_load_pd(&mStretch.lfoPhases[k]);
+    const __m128d swing = SineTwo(_mm_mul_pd(_mm_add_pd(phase, phase), _mm_set1_pd(Pi())));
+    t = PowerTwo(t, _mm_add_pd(_mm_mul_pd(swing, _mm_set1_pd(settings.lfoAmount)), one));
+  }
+  if (settings.driftAmount != 0.0) {
+    const __m128d swing = SineTwo(_mm_load_pd(&mStretch.driftPositions[k]));
+    t = PowerTwo(t, _mm_add_pd(_mm_mul_pd(swing, _mm_set1_pd(settings.driftAmount)), one));
+  }
+  const __m128d rate = _mm_set1_pd(mSampleRate);
+  // An exponent of 1 leaves the time as it is (no stereo offset): no power needed.
+  const __m128d left = block.leftExponent == 1.0
+                           ? t : PowerTwo(t, _mm_set1_pd(block.leftExponent));
+  const __m128d right = block.rightExponent == 1.0
+                            ? t : PowerTwo(t, _mm_set1_pd(block.rightExponent));
+  _mm_store_pd(&mStretch.leftTargets[k], _mm_mul_pd(left, rate));
+  _mm_store_pd(&mStretch.rightTargets[k], _mm_mul_pd(right, rate));
+}
+
+void DelayEngine::GlideDelays(int stretchIndex) {
+  mLeftDelay = Glide(mLeftDelay, mStretch.leftTargets[stretchIndex], 10.0, mTimeStep);
+  mRightDelay = Glide(mRightDelay, mStretch.rightTargets[stretchIndex], 10.0, mTimeStep);
 }
 
 void DelayEngine::FollowDucking(const EngineSettings& settings, double inputLeft,
@@ -194,8 +251,8 @@ void DelayEngine::ReadLines(double& wetLeft, double& wetRight) const {
 void DelayEngine::CachedRotation::Update(double newAngle) {
   if (newAngle == angle) return;
   angle = newAngle;
-  cosine = std::cos(newAngle);
-  sine = std::sin(newAngle);
+  cosine = Cosine(newAngle);
+  sine = Sine(newAngle);
 }
 
 void DelayEngine::RotateCircular(double& wetLeft, double& wetRight) {
@@ -214,12 +271,13 @@ void DelayEngine::Drive(const EngineSettings& settings, const BlockConstants& bl
   if (!(drive > 0.0)) return;
   const double mix = settings.driveMix;
   for (int pass = 0; pass < settings.driveIterations; ++pass) {
-    // Left first: its blend weight takes the right channel's shaped value of the previous pass.
+    // Both sides are shaped at once; the left blend comes first, as its weight takes the right
+    // channel's shaped value of the previous pass.
     const double drivenLeft = drive * wetLeft;
-    const double shapedLeft = DriveShape(drivenLeft);
-    wetLeft = DriveBlend(drivenLeft, shapedLeft, DriveWeight(mDriveMemory, shapedLeft, mix), drive);
     const double drivenRight = drive * wetRight;
-    const double shapedRight = DriveShape(drivenRight);
+    double shapedLeft = 0.0, shapedRight = 0.0;
+    DriveShapePair(drivenLeft, drivenRight, shapedLeft, shapedRight);
+    wetLeft = DriveBlend(drivenLeft, shapedLeft, DriveWeight(mDriveMemory, shapedLeft, mix), drive);
     mDriveMemory = shapedRight;
     wetRight =
         DriveBlend(drivenRight, shapedRight, DriveWeight(shapedRight, shapedLeft, mix), drive);

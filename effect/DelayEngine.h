@@ -66,10 +66,30 @@ private:
 
   BlockConstants ComputeBlockConstants(const EngineSettings& settings, double tempo) const;
 
-  // The steps of one sample, in the order Process takes them.
+  /// Samples whose delay targets are computed together, two at a time.
+  static constexpr int kStretchFrames = 64;
+
+  /// The modulation state of a stretch of samples (as each sample sees it, before its own advance)
+  /// and the delay targets it gives. An extra entry pads an odd stretch to whole pairs.
+  struct Stretch {
+    alignas(16) double lfoPhases[kStretchFrames + 1];
+    alignas(16) double driftPositions[kStretchFrames + 1];
+    alignas(16) double leftTargets[kStretchFrames + 1];
+    alignas(16) double rightTargets[kStretchFrames + 1];
+  };
+
+  /// Advances LFO and drift over the next count samples and fills the stretch's targets.
+  void PrepareTargets(const EngineSettings& settings, const BlockConstants& block, int count);
+  void TargetDelayPair(const EngineSettings& settings, const BlockConstants& block, int k);
+  /// One sample i of the call, the stretchIndex-th of its stretch.
+  void ProcessSample(const EngineSettings& settings, const BlockConstants& block,
+                     int stretchIndex, const double* const* inputs, double* const* outputs, int i);
+
+  // The steps of one sample, in the order ProcessSample takes them (LFO and drift advance with
+  // the stretch).
   void SnapDelaysToTargets(const EngineSettings& settings, const BlockConstants& block);
   void UpdatePanMode(const EngineSettings& settings);
-  void GlideDelays(const EngineSettings& settings, const BlockConstants& block);
+  void GlideDelays(int stretchIndex);
   void FollowDucking(const EngineSettings& settings, double inputLeft, double inputRight);
   void AdvanceLfo(const EngineSettings& settings);
   void AdvanceDrift(const EngineSettings& settings, const BlockConstants& block);
@@ -114,4 +134,5 @@ private:
   double mDriftVelocity = 0.0;
   double mDriftPosition = 0.0; ///< radians
   DriftRandom mDriftRandom;
+  Stretch mStretch;
 };

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdint>
 
+#include "effect/EngineMath.h"
 #include "effect/TavroDelayParams.h"
 
 // The engine's formulas, each written once in the exact arithmetic form that fixes its rounding.
-// The build never uses fast-math, so the compiler keeps every form as written.
+// The build never uses fast-math, so the compiler keeps every form as written. Their sines and
+// powers are the engine's own (EngineMath.h), the same in every build.
 
 /// π, computed once as 2·acos(0) on first use. Tables built while the module loads read it (the
 /// "Panning" range), and a computed inline variable is not reliably initialised before them: a clang
@@ -54,11 +56,11 @@ inline double NoteValueSeconds(int note, double beat) {
 /// Modulation acts on the exponent of the delay time in seconds: t^(swing × depth + 1), where
 /// swing is a sine in -1..1. A time of exactly one second is therefore never modulated.
 inline double ModulateExponent(double seconds, double swing, double depth) {
-  return std::pow(seconds, swing * depth + 1.0);
+  return Power(seconds, swing * depth + 1.0);
 }
 
 /// The LFO's sine at phase (cycles, 0..1).
-inline double LfoSwing(double phase) { return std::sin((phase + phase) * Pi()); }
+inline double LfoSwing(double phase) { return Sine((phase + phase) * Pi()); }
 
 /// The exponent of the left channel's delay time: the stereo offset raises it by half of itself.
 inline double LeftDelayExponent(double stereoOffset) { return stereoOffset * 0.5 + 1.0; }
@@ -68,7 +70,7 @@ inline double RightDelayExponent(double stereoOffset) { return 1.0 - stereoOffse
 
 /// One channel's delay in samples: the delay time raised to the channel's exponent.
 inline double DelaySamples(double seconds, double exponent, double sampleRate) {
-  return std::pow(seconds, exponent) * sampleRate;
+  return Power(seconds, exponent) * sampleRate;
 }
 
 /// The LFO phase one sample on, kept in 0..1.
@@ -106,8 +108,15 @@ inline void Rotate(double c, double s, double& left, double& right) {
   right = rotatedRight;
 }
 
-/// The drive's folding shaper sin(x²)/x: close to x for small x, folding back for large x.
-inline double DriveShape(double x) { return x == 0.0 ? 0.0 : std::sin(x * x) / x; }
+/// The drive's folding shaper sin(x²)/x (0 for x = 0), close to x for small x and folding back for
+/// large x, applied to a left and a right value at once.
+inline void DriveShapePair(double left, double right, double& shapedLeft, double& shapedRight) {
+  const __m128d x = _mm_set_pd(right, left);
+  const __m128d quotient = _mm_div_pd(SineTwo(_mm_mul_pd(x, x)), x);
+  const __m128d shaped = _mm_andnot_pd(_mm_cmpeq_pd(x, _mm_setzero_pd()), quotient);
+  shapedLeft = _mm_cvtsd_f64(shaped);
+  shapedRight = _mm_cvtsd_f64(_mm_unpackhi_pd(shaped, shaped));
+}
 
 /// The weight of the shaped signal: half the magnitude of the two shaped values, times the mix.
 inline double DriveWeight(double shaped, double otherShaped, double mix) {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "effect/EngineMath.h"
+
 #include "effect/FilterResponse.h"
 
 // One channel of each filter kind: plain state, Clear(), a coefficient from the cutoff and the time
@@ -89,7 +91,7 @@ struct FourPoleFilter {
 /// Coefficient of the state-variable kind: 8000 Hz times the cutoff value whatever the sample rate,
 /// limited to 0..1 (at 44100 Hz a cutoff of 1 would give 1.079).
 inline double StateVariableCoefficient(double pi, double dt, double cutoff) {
-  double f = std::sin(((cutoff * 8000.0) * pi) * dt) * 2.0;
+  double f = Sine(((cutoff * 8000.0) * pi) * dt) * 2.0;
   if (f < 0.0) f = 0.0;
   if (f > 1.0) f = 1.0;
   return f;

@@ -1,14 +1,20 @@
-// The engine's output against an independent per-sample evaluation of its description, bit for
-// bit: every factory preset, a worst case, parameter changes between blocks, blocks of any size,
-// both processing paths, and the host's tempo asked once per processing call instead of once per
-// sample.
+// The engine's output against an independent per-sample evaluation of its description: bit for
+// bit when the evaluation takes the engine's own sines and powers (every factory preset, a worst
+// case, parameter changes between blocks, blocks of any size, both processing paths, and the
+// host's tempo asked once per processing call instead of once per sample), and within a stated
+// tolerance of the evaluation with the C library's, over ten seconds of every preset, the worst
+// case and random settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <random>
 #include <vector>
 
 #include "HostedDelay.h"
 #include "ReferenceDelay.h"
+#include "core/IParameter.h"
 #include "effect/DenormalGuard.h"
 #include "effect/DriftRandom.h"
 
@@ -121,7 +127,7 @@ TEST(ReferenceMatchTest, BothProcessingPathsMatchThePerSampleEvaluationBitForBit
       Prepare(fx, s);
       // The drift sequence is shared by the process: the reference starts where this instance
       // will, which holds while no other instance processes.
-      ReferenceDelay reference(fx.Values(), 44100.0, [] { return 120.0; },
+      ReferenceDelay reference(kEngineMath, fx.Values(), 44100.0, [] { return 120.0; },
                                DriftRandom::NumbersReserved());
       const Stereo engine = RunEngine(fx, s, input, doubles);
       Stereo expected = RunReference(reference, s, input);
@@ -149,7 +155,7 @@ TEST(ReferenceMatchTest, TheHostIsAskedForItsTempoOncePerProcessingCall) {
   const std::vector<int> calls = {512, 512, 1, 200, 512};
   int frames = 0;
   for (int n : calls) frames += n;
-  ReferenceDelay reference(fx.Values(), 44100.0, [] { return 120.0; },
+  ReferenceDelay reference(kEngineMath, fx.Values(), 44100.0, [] { return 120.0; },
                            DriftRandom::NumbersReserved());
   const Stereo input = Noise(frames, 0.5, 3);
   const Stereo engine = fx.ProcessDouble(input, calls);
@@ -171,7 +177,7 @@ TEST(ReferenceMatchTest, ATempoChangeTakesEffectAtTheNextProcessingCall) {
   fx.Host().ForgetCalls();
   fx.Host().changingTempos = tempos;
   int block = 0;
-  ReferenceDelay reference(fx.Values(), 44100.0, [&] { return tempos[block]; },
+  ReferenceDelay reference(kEngineMath, fx.Values(), 44100.0, [&] { return tempos[block]; },
                            DriftRandom::NumbersReserved());
   const Stereo input = Noise(4 * 512, 0.5, 8);
   const Stereo engine = fx.ProcessDouble(input, {512});
@@ -190,7 +196,7 @@ TEST(ReferenceMatchTest, HostAutomationOfTheFilterModeCrossfadesBetweenBlocks) {
   // of the crossfade, changes nothing; then back to "2 pole" (normalised 1/3).
   HostedDelay fx;
   Prepare(fx, Scenarios()[0]);
-  ReferenceDelay reference(fx.Values(), 44100.0, [] { return 120.0; },
+  ReferenceDelay reference(kEngineMath, fx.Values(), 44100.0, [] { return 120.0; },
                            DriftRandom::NumbersReserved());
   const Stereo input = TestSignal();
   struct Automation { int at; float normalised; double kind; };
@@ -218,6 +224,68 @@ TEST(ReferenceMatchTest, HostAutomationOfTheFilterModeCrossfadesBetweenBlocks) {
   }
   EXPECT_EQ(FirstDifference(engine.left, expected.left), -1);
   EXPECT_EQ(FirstDifference(engine.right, expected.right), -1);
+}
+
+/// The largest difference between the engine and the C library's evaluation may be this much of
+/// the larger of 1 and the evaluation's magnitude, sample by sample.
+constexpr double kCLibraryTolerance = 1e-7;
+
+/// Random settings within every parameter's range (whole numbers for the enumerated and integer
+/// ones), with the feedback kept below 0.95 so that the loop stays bounded.
+std::vector<IPresetValue> RandomSettings(HostedDelay& fx, unsigned seed) {
+  std::mt19937 generator(seed);
+  std::vector<IPresetValue> values;
+  for (int i = 0; i < kNumParams; ++i) {
+    const IParameter* p = fx.Plug().Parameter(i);
+    std::uniform_real_distribution<double> value(p->Min(), p->Max());
+    double v = value(generator);
+    if (p->Kind() != IParameterKind::Continuous) v = std::floor(v + 0.5);
+    if (i == kFeedbackAmount) v = std::clamp(v, -0.95, 0.95);
+    if (i == kDriveIterations) v = std::min(v, 6.0);
+    values.push_back({i, v});
+  }
+  return values;
+}
+
+TEST(ReferenceMatchTest, TheEngineStaysWithinItsToleranceOfTheCLibrarysMathOverTenSeconds) {
+  // Nine seconds of noise with impulses, then a second of tail.
+  Stereo input = Noise(10 * 44100, 0.5, 43);
+  for (int i = 9 * 44100; i < input.Frames(); ++i) input.left[i] = input.right[i] = 0.0;
+  input.left[100000] = 1.0;
+  input.right[200001] = -1.0;
+  std::vector<Scenario> scenarios = Scenarios();
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    HostedDelay probe;
+    scenarios.push_back({"random settings", -1, {}, {}});
+    scenarios.back().values = RandomSettings(probe, seed);
+  }
+  double largest = 0.0;
+  for (const Scenario& s : scenarios) {
+    SCOPED_TRACE(s.name);
+    HostedDelay fx;
+    Prepare(fx, s);
+    ReferenceDelay reference(kCLibraryMath, fx.Values(), 44100.0, [] { return 120.0; },
+                             DriftRandom::NumbersReserved());
+    const Stereo engine = RunEngine(fx, s, input, true);
+    const Stereo expected = RunReference(reference, s, input);
+    double worst = 0.0;
+    int worstAt = -1;
+    for (int i = 0; i < input.Frames(); ++i) {
+      for (const auto& [e, r] : {std::pair{engine.left[i], expected.left[i]},
+                                 std::pair{engine.right[i], expected.right[i]}}) {
+        const double relative = std::fabs(e - r) / std::max(1.0, std::fabs(r));
+        if (!(relative <= worst)) {
+          worst = relative;
+          worstAt = i;
+        }
+      }
+    }
+    EXPECT_LE(worst, kCLibraryTolerance) << "at sample " << worstAt;
+    largest = std::max(largest, worst);
+    std::printf("  %-75s largest difference %.3g\n", s.name, worst);
+  }
+  std::printf("largest difference from the C library's evaluation: %.3g\n", largest);
+  RecordProperty("largest_difference", testing::PrintToString(largest));
 }
 
 }  // namespace

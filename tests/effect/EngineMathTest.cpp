@@ -1,0 +1,89 @@
+// The engine's own sine, cosine and power against the C library's, and the properties the engine
+// relies on: exact values where the C library is exact, the same bits in one lane and in two.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "effect/EngineMath.h"
+
+namespace {
+
+std::vector<double> Arguments(double low, double high, int count, unsigned seed) {
+  std::mt19937_64 generator(seed);
+  std::uniform_real_distribution<double> argument(low, high);
+  std::vector<double> values(count);
+  for (double& x : values) x = argument(generator);
+  return values;
+}
+
+TEST(EngineMathTest, SineAndCosineFollowTheCLibraryWithinAUnitInTheLastPlace) {
+  // Absolute error against the magnitude 1 of the functions' range, over ranges the engine uses
+  // (pan angles, LFO phases, the drift's position, the drive's squared samples).
+  struct Range { double low, high, tolerance; };
+  const Range ranges[] = {{-1.0, 1.0, 2.3e-16}, {-7.0, 7.0, 2.3e-16}, {-400.0, 400.0, 2.3e-16},
+                          {-1.5e6, 1.5e6, 4e-16}};
+  for (const Range& r : ranges) {
+    SCOPED_TRACE(testing::Message() << r.low << ".." << r.high);
+    double worst = 0.0;
+    for (double x : Arguments(r.low, r.high, 200000, 7)) {
+      worst = std::max(worst, std::fabs(Sine(x) - std::sin(x)));
+      worst = std::max(worst, std::fabs(Cosine(x) - std::cos(x)));
+    }
+    EXPECT_LE(worst, r.tolerance);
+  }
+}
+
+TEST(EngineMathTest, SmallSinesKeepTheirRelativeAccuracy) {
+  for (double x : Arguments(-1e-3, 1e-3, 100000, 8)) {
+    ASSERT_NEAR(Sine(x), std::sin(x), 2.3e-16 * std::fabs(std::sin(x))) << x;
+  }
+  EXPECT_EQ(Sine(0.0), 0.0);
+  EXPECT_EQ(Cosine(0.0), 1.0);
+}
+
+TEST(EngineMathTest, HugeAndNonFiniteArguments) {
+  // Beyond the reduction's range the result is still a sine of the argument, as close as the
+  // argument's own rounding allows.
+  for (double x : {2e6, -3.7e7, 1e10, 4.5e15}) {
+    SCOPED_TRACE(x);
+    const double ulp = std::fabs(std::nextafter(x, 2.0 * x) - x);
+    EXPECT_NEAR(Sine(x), std::sin(x), std::max(1e-9, ulp));
+    EXPECT_NEAR(Sine(x) * Sine(x) + Cosine(x) * Cosine(x), 1.0, 1e-15);
+  }
+  EXPECT_TRUE(std::isnan(Sine(std::numeric_limits<double>::infinity())));
+  EXPECT_TRUE(std::isnan(Sine(std::numeric_limits<double>::quiet_NaN())));
+}
+
+TEST(EngineMathTest, PowerFollowsTheCLibraryForDelayTimesAndTheirExponents) {
+  // Delay times from a millisecond to four minutes, exponents from the modulations and the offset.
+  const std::vector<double> bases = Arguments(0.001, 240.0, 20000, 9);
+  const std::vector<double> exponents = Arguments(0.3, 2.5, 20000, 10);
+  double worst = 0.0;
+  for (size_t i = 0; i < bases.size(); ++i) {
+    const double expected = std::pow(bases[i], exponents[i]);
+    worst = std::max(worst, std::fabs(Power(bases[i], exponents[i]) - expected) / expected);
+  }
+  EXPECT_LE(worst, 3e-15);
+  EXPECT_EQ(Power(0.2, 1.0), 0.2);
+  EXPECT_EQ(Power(1.0, 1.37), 1.0);
+  EXPECT_EQ(Power(0.0, 1.2), 0.0);
+}
+
+TEST(EngineMathTest, BothLanesGiveTheBitsOfOneValueAtATime) {
+  const std::vector<double> x = Arguments(-50.0, 50.0, 1000, 11);
+  for (size_t i = 0; i + 1 < x.size(); i += 2) {
+    alignas(16) double sines[2], powers[2];
+    _mm_store_pd(sines, SineTwo(_mm_set_pd(x[i + 1], x[i])));
+    const __m128d bases = _mm_set_pd(std::fabs(x[i]) + 0.001, std::fabs(x[i + 1]) + 0.001);
+    _mm_store_pd(powers, PowerTwo(bases, _mm_set1_pd(1.1)));
+    ASSERT_EQ(sines[0], Sine(x[i]));
+    ASSERT_EQ(sines[1], Sine(x[i + 1]));
+    ASSERT_EQ(powers[0], Power(std::fabs(x[i + 1]) + 0.001, 1.1));
+    ASSERT_EQ(powers[1], Power(std::fabs(x[i]) + 0.001, 1.1));
+  }
+}
+
+}  // namespace
