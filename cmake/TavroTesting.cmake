@@ -37,6 +37,8 @@ function(tavro_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} gtest_main)
+  # Tests are no layer: they may reach any header of the tree (tests/..., tools/...).
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   add_test(NAME ${name} COMMAND ${name})
   tavro_test_environment(${name})
 endfunction()

@@ -8,7 +8,7 @@ set(CMAKE_C_COMPILER ${TAVRO_TRIPLE}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${TAVRO_TRIPLE}-g++-posix)
 set(CMAKE_RC_COMPILER ${TAVRO_TRIPLE}-windres)
 
-# libpng for Windows is built from Debian's source by tools/setup.sh into this cache.
+# libpng and Google Benchmark for Windows are built from Debian's sources by tools/setup.sh into this cache.
 set(TAVRO_DEPS_DIR "$ENV{HOME}/.cache/tavro-deps/${TAVRO_TRIPLE}" CACHE PATH "Windows libraries built by the set-up")
 set(CMAKE_FIND_ROOT_PATH /usr/${TAVRO_TRIPLE} ${TAVRO_DEPS_DIR})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -136,6 +136,29 @@ void IPlugBase::NotifyAllParametersChanged() {
   for (int i = 0; i < ParameterCount(); ++i) ParameterChanged(i);
 }
 
+// The steps of a parameter change, each written once; the callers put them in their own orders.
+
+void IPlugBase::ShowOnEditor(int index, double value, IValueScale scale) {
+  if (mEditor) mEditor->ShowParameterValue(index, value, scale == IValueScale::Normalised);
+}
+
+void IPlugBase::Store(IParameter& parameter, double value, IValueScale scale) noexcept {
+  if (scale == IValueScale::Normalised) {
+    parameter.AssignNormalised(value);
+  } else {
+    parameter.Assign(value);
+  }
+}
+
+bool IPlugBase::ApplyHostValue(int index, double value, IValueScale scale) {
+  IParameter* parameter = Parameter(index);
+  if (!parameter) return false;
+  ShowOnEditor(index, value, scale);
+  Store(*parameter, value, scale);
+  ParameterChanged(index);
+  return true;
+}
+
 void IPlugBase::AttachHostInputs(int count, float** inputs, int frames) noexcept {
   frames = LimitFrames(frames, mBlockSize);
   const int channels = inputs ? std::min(count, InputCount()) : 0;
@@ -300,7 +323,7 @@ void IPlugBase::ApplyEditorValue(int index, double normalised) {
   IPluginLockGuard hold(mLock);
   IParameter* parameter = Parameter(index);
   if (!parameter) return;
-  parameter->AssignNormalised(normalised);
+  Store(*parameter, normalised, IValueScale::Normalised);
   ReportParameterValue(index, normalised);
   ParameterChanged(index);
 }
@@ -348,9 +371,8 @@ bool IPlugBase::SendMidiToHost(const IMidiMessage&) { return false; }
 bool IPlugBase::SendSysExToHost(const ISysExMessage&) { return false; }
 
 void IPlugBase::RefreshEditorValues() {
-  if (!mEditor) return;
   for (int i = 0; i < ParameterCount(); ++i) {
-    mEditor->ShowParameterValue(i, mParameters[static_cast<std::size_t>(i)].Value(), false);
+    ShowOnEditor(i, mParameters[static_cast<std::size_t>(i)].Value(), IValueScale::OwnUnits);
   }
 }
 

@@ -85,6 +85,9 @@ struct IPresetValue {
   double value;
 };
 
+/// How a parameter value is given: normalised to 0..1 through the shape, or in the parameter's own units.
+enum class IValueScale { Normalised, OwnUnits };
+
 /// The editor. Defined by the editor layer, which implements IEditorLink for it; the plugin base
 /// knows it only through that interface.
 class IGraphics;
@@ -163,6 +166,12 @@ public:
 
   /// ParameterChanged for every index in order.
   void NotifyAllParametersChanged();
+
+  /// A value the host sets (setParameter gives it normalised, the text-to-value request in the
+  /// parameter's own units): shown on the editor's controls first, so that they follow automation,
+  /// then stored, then ParameterChanged. The host is not told back. Plugin lock held. False, with
+  /// nothing changed, for an index outside the table.
+  bool ApplyHostValue(int index, double value, IValueScale scale);
 
   // ---- Processing frame (audio thread, plugin lock held, frames <= BlockSize()) ----
   // The host's arrays go, in order, to the connected channels only. Frame counts are limited to
@@ -296,6 +305,8 @@ protected:
 private:
   void ParseChannelText(const char* channels);
   void CreateChannels(int inputs, int outputs);
+  void ShowOnEditor(int index, double value, IValueScale scale);
+  static void Store(IParameter& parameter, double value, IValueScale scale) noexcept;
   IPresetSlot* FirstFreePreset() noexcept;
   int CountUserPresets() const noexcept;
   int UnserializePresetRecord(IPresetSlot& slot, const IChunkBuffer& chunk, int position,

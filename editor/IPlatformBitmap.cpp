@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "editor/IPngResource.h"
+#include "resources/IPngResource.h"
 #include "raster/IPngDecoder.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "raster/IRasterBitmap.h"
 
-/// A bitmap in ordinary memory: decoded images, the scratch bitmap, and the back buffer where no
-/// device context is needed. New pixels are transparent black (0).
+/// A bitmap in ordinary memory: decoded images, the scratch bitmap, and the editor's back buffer
+/// wherever the window layer needs no surface of its own. New pixels are transparent black (0).
 class IMemoryBitmap final : public IRasterBitmap {
  public:
   /// A bitmap of width x height whose rows are padded to a multiple of rowAlignment pixels.

@@ -14,7 +14,8 @@ constexpr IPixel MakePixel(uint32_t alpha, uint32_t red, uint32_t green, uint32_
 
 /// A rectangle of pixels that the raster operations read and write. Rows run from the top down;
 /// a row may be followed by padding, so step from row to row with RowSpan, never with Width.
-/// Derived types decide where the pixels live (ordinary memory, or memory a device context can see).
+/// Derived types decide where the pixels live: ordinary memory here, or memory that a window layer's
+/// own surface shares with the screen.
 class IRasterBitmap {
  public:
   virtual ~IRasterBitmap() = default;
@@ -29,10 +30,6 @@ class IRasterBitmap {
   /// The Width pixels of row y, 0 at the top; y must lie in 0..Height-1.
   IPixel* Row(int y) { return mPixels + static_cast<ptrdiff_t>(y) * mRowSpan; }
   const IPixel* Row(int y) const { return mPixels + static_cast<ptrdiff_t>(y) * mRowSpan; }
-
-  /// A device context from which the screen can copy the pixels, or null for a bitmap that has
-  /// none (every bitmap except the Windows back buffer). The bitmap keeps ownership.
-  virtual void* DeviceContext() const { return nullptr; }
 
  protected:
   IRasterBitmap() = default;

@@ -2,8 +2,9 @@
 # Prepares a Debian 12 machine for building and testing Tavro Delay on all three targets.
 #
 # Installs, from Debian's own archive only, every package the builds and tests use, then builds
-# libpng for both Windows targets from Debian's libpng1.6 source package into
-# $HOME/.cache/tavro-deps/<triple>/{include,lib}, where the Windows toolchain files look for it.
+# the libraries that Debian has no Windows build of (libpng, Google Benchmark) for both Windows
+# targets from Debian's source packages into $HOME/.cache/tavro-deps/<triple>/{include,lib},
+# where the Windows toolchain files look for them.
 # Idempotent: when everything is already there it checks and returns in a second or two, without
 # touching the package lists.
 set -euo pipefail
@@ -78,56 +79,72 @@ enable_source_packages() {
   lists_fresh=no
 }
 
-# Sets libpng_source to the Debian source description (.dsc) of libpng, downloading it once into
-# the cache. Debian's own patches (security fixes among them) are applied when it is unpacked.
-libpng_source=""
-find_libpng_source() {
-  local cache=$deps_dir/src download
-  libpng_source=$(ls "$cache"/libpng1.6_*.dsc 2>/dev/null | head -n1 || true)
-  [ -n "$libpng_source" ] && return
-  enable_source_packages
-  refresh_package_lists
-  # apt's download helper runs as an unprivileged user: give it a folder it can write.
-  download=$(mktemp -d)
-  chmod 755 "$download"
-  if id _apt >/dev/null 2>&1; then as_root chown _apt "$download"; fi
-  (cd "$download" && as_root apt-get source -q --download-only libpng1.6)
-  mkdir -p "$cache"
-  as_root mv "$download"/libpng1.6_* "$cache"/
-  as_root rmdir "$download"
-  libpng_source=$(ls "$cache"/libpng1.6_*.dsc | head -n1)
+# Prints the Debian source description (.dsc) of a source package, downloading it once into the
+# cache. Debian's own patches (security fixes among them) are applied when it is unpacked.
+find_source() {  # source package
+  local package=$1 cache=$deps_dir/src download dsc
+  dsc=$(ls "$cache/${package}_"*.dsc 2>/dev/null | head -n1 || true)
+  if [ -z "$dsc" ]; then
+    enable_source_packages >&2
+    refresh_package_lists >&2
+    # apt's download helper runs as an unprivileged user: give it a folder it can write.
+    download=$(mktemp -d)
+    chmod 755 "$download"
+    if id _apt >/dev/null 2>&1; then as_root chown _apt "$download"; fi
+    (cd "$download" && as_root apt-get source -q --download-only "$package") >&2
+    mkdir -p "$cache"
+    as_root mv "$download/${package}_"* "$cache"/
+    as_root rmdir "$download"
+    dsc=$(ls "$cache/${package}_"*.dsc | head -n1)
+  fi
+  printf '%s\n' "$dsc"
 }
 
-build_libpng() {
-  local triple=$1 prefix=$deps_dir/$1
-  local work=$deps_dir/build-$triple
+# Builds one CMake project from a Debian source package with a Windows toolchain and installs it
+# into the cache folder of that triple, where the Windows toolchain files look for libraries.
+# "@triple@" in a configure argument stands for the triple.
+build_windows_library() {  # source package, triple, extra configure arguments...
+  local package=$1 triple=$2 dsc
+  shift 2
+  local prefix=$deps_dir/$triple work=$deps_dir/build-$package-$triple
+  dsc=$(find_source "$package")
   rm -rf "$work"
   mkdir -p "$work"
-  dpkg-source --no-check -x "$libpng_source" "$work/src" >"$work/unpack.log" \
+  dpkg-source --no-check -x "$dsc" "$work/src" >"$work/unpack.log" \
     || { cat "$work/unpack.log" >&2; return 1; }
-  say "building libpng for $triple"
+  say "building $package for $triple"
   cmake -S "$work/src" -B "$work/build" -G Ninja -Wno-dev \
     -DCMAKE_TOOLCHAIN_FILE="$source_dir/cmake/toolchain-$triple.cmake" \
     -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" \
-    -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
-    -DSKIP_INSTALL_EXECUTABLES=ON -DSKIP_INSTALL_PROGRAMS=ON -DSKIP_INSTALL_FILES=ON \
-    -DZLIB_LIBRARY="/usr/$triple/lib/libz.a" -DZLIB_INCLUDE_DIR="/usr/$triple/include" \
-    >"$work/configure.log" || { cat "$work/configure.log" >&2; return 1; }
+    -DBUILD_SHARED_LIBS=OFF \
+    "${@//@triple@/$triple}" >"$work/configure.log" 2>&1 || { cat "$work/configure.log" >&2; return 1; }
   cmake --build "$work/build" -j "$(nproc)" >"$work/build.log" || { cat "$work/build.log" >&2; return 1; }
   cmake --install "$work/build" >/dev/null
   rm -rf "$work"
 }
 
-install_windows_libpng() {
-  local triple
+# Each Windows library is built once per triple; the files named show that it is already there.
+install_windows_library() {  # source package, installed file, extra configure arguments...
+  local package=$1 installed=$2 triple
+  shift 2
   for triple in "${windows_triples[@]}"; do
-    [ -f "$deps_dir/$triple/lib/libpng16.a" ] && [ -f "$deps_dir/$triple/include/png.h" ] && continue
-    [ -n "$libpng_source" ] || find_libpng_source
-    build_libpng "$triple"
+    [ -f "$deps_dir/$triple/$installed" ] && continue
+    build_windows_library "$package" "$triple" "$@"
   done
 }
 
+install_windows_libraries() {
+  install_windows_library libpng1.6 lib/libpng16.a \
+    -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+    -DSKIP_INSTALL_EXECUTABLES=ON -DSKIP_INSTALL_PROGRAMS=ON -DSKIP_INSTALL_FILES=ON \
+    -DZLIB_LIBRARY=/usr/@triple@/lib/libz.a -DZLIB_INCLUDE_DIR=/usr/@triple@/include
+  # Debian's source leaves the version to git, which a source package does not have.
+  install_windows_library benchmark lib/libbenchmark.a \
+    -DGIT_VERSION=1.7.1 -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_GTEST_TESTS=OFF \
+    -DBENCHMARK_ENABLE_WERROR=OFF -DBENCHMARK_INSTALL_DOCS=OFF
+}
+
 install_packages
-install_windows_libpng
+install_windows_libraries
 say "ready (Windows libraries in $deps_dir)"

@@ -134,12 +134,7 @@ void IPlugVST::VSTSetParameter(AEffect* effect, VstInt32 index, float value) noe
   IPlugVST* plug = FromEffect(effect);
   if (!plug) return;
   IPluginLockGuard hold(plug->Lock());
-  IParameter* parameter = plug->Parameter(index);
-  if (!parameter) return;
-  // The controls follow host automation; the host is not told back.
-  if (IEditorLink* editor = plug->Editor()) editor->ShowParameterValue(index, value, true);
-  parameter->AssignNormalised(value);
-  plug->ParameterChanged(index);
+  plug->ApplyHostValue(index, value, IValueScale::Normalised);
 }
 
 float IPlugVST::VSTGetParameter(AEffect* effect, VstInt32 index) noexcept {

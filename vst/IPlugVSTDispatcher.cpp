@@ -233,9 +233,7 @@ VstIntPtr IPlugVST::String2Parameter(int index, const char* text) {
   } else if (!ParseLeadingNumber(text, &value)) {
     return 0;
   }
-  if (IEditorLink* editor = Editor()) editor->ShowParameterValue(index, value, false);
-  parameter->Assign(value);
-  ParameterChanged(index);
+  ApplyHostValue(index, value, IValueScale::OwnUnits);
   return 1;
 }
 

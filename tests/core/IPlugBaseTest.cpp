@@ -329,6 +329,36 @@ TEST(IPlugBase, EditorValueIsStoredReportedAndAnnounced) {
   EXPECT_EQ(plug.reported.size(), 1u);
 }
 
+// The host's change is shown on the editor while the parameter still holds its old value, then
+// stored and announced; the host is not told back.
+TEST(IPlugBase, HostValueIsShownBeforeItIsStoredThenAnnounced) {
+  struct Case {
+    IValueScale scale;
+    double value;
+    double stored;
+  };
+  for (const Case& c : {Case{IValueScale::Normalised, 0.75, 2.0}, Case{IValueScale::OwnUnits, 1.0, 1.0}}) {
+    SCOPED_TRACE(c.scale == IValueScale::Normalised ? "normalised" : "own units");
+    TestPlug plug;
+    auto* editor = new RecordingEditor(&plug);
+    plug.AttachEditor(editor);
+    editor->shown.clear();
+    plug.changed.clear();
+    EXPECT_TRUE(plug.ApplyHostValue(testplug::kPanMode, c.value, c.scale));
+    ASSERT_EQ(editor->shown.size(), 1u);
+    EXPECT_EQ(editor->shown[0].value, c.value);
+    EXPECT_EQ(editor->shown[0].normalised, c.scale == IValueScale::Normalised);
+    EXPECT_EQ(editor->shown[0].valueBefore, 0.0);
+    EXPECT_EQ(plug.Parameter(testplug::kPanMode)->Value(), c.stored);
+    EXPECT_EQ(plug.changed, std::vector<int>{testplug::kPanMode});
+    EXPECT_TRUE(plug.reported.empty());
+
+    EXPECT_FALSE(plug.ApplyHostValue(22, 0.5, c.scale));
+    EXPECT_FALSE(plug.ApplyHostValue(-1, 0.5, c.scale));
+    EXPECT_EQ(editor->shown.size(), 1u);
+  }
+}
+
 TEST(IPlugBase, AttachEditorShowsNormalisedValuesAndTakesOwnership) {
   TestPlug plug;
   plug.AttachEditor(nullptr);

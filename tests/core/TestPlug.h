@@ -125,10 +125,11 @@ public:
     int index;
     double value;
     bool normalised;
+    double valueBefore;  ///< the parameter's value in its own units when shown (with a plugin given)
   };
 
-  /// destroyedWith: when set, the editor notes at its destruction how many parameters the plugin
-  /// still had, to show the order of destruction.
+  /// destroyedWith: when set, the editor notes the shown parameter's value at each showing and, at
+  /// its destruction, how many parameters the plugin still had, to show the order of destruction.
   explicit RecordingEditor(const IPlugBase* destroyedWith = nullptr, int* parametersAtDestruction = nullptr)
       : mPlug(destroyedWith), mParametersAtDestruction(parametersAtDestruction) {}
   ~RecordingEditor() override {
@@ -136,7 +137,8 @@ public:
   }
 
   void ShowParameterValue(int index, double value, bool normalised) override {
-    shown.push_back({index, value, normalised});
+    const IParameter* parameter = mPlug ? mPlug->Parameter(index) : nullptr;
+    shown.push_back({index, value, normalised, parameter ? parameter->Value() : 0.0});
   }
   void CreateSurfaces() override { ++surfacesCreated; }
   int Width() const override { return 736; }

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <map>
 #include <mutex>
 #include <random>
 
@@ -12,66 +11,23 @@
 namespace enginetest {
 namespace {
 
-std::mutex gRegistryMutex;
 // Serialises construction, as the entry point's construction lock does.
 std::mutex gConstructionMutex;
-std::map<AEffect*, TempoHost*> gRegistry;
-TempoHost* gHostUnderConstruction = nullptr;
-
-TempoHost* HostOf(AEffect* effect) {
-  std::lock_guard<std::mutex> hold(gRegistryMutex);
-  const auto found = gRegistry.find(effect);
-  return found != gRegistry.end() ? found->second : gHostUnderConstruction;
-}
 
 }  // namespace
 
-int TempoHost::CountOf(VstInt32 opcode) const {
-  return opcode >= 0 && opcode < static_cast<VstInt32>(mCalls.size()) ? mCalls[opcode] : 0;
-}
-
-void TempoHost::ForgetCalls() {
-  mCalls.fill(0);
-  mTimeRequests = 0;
-}
-
-VstIntPtr VSTCALLBACK TempoHost::Callback(AEffect* effect, VstInt32 opcode, VstInt32, VstIntPtr,
-                                          void*, float) {
-  TempoHost* host = HostOf(effect);
-  return host ? host->Answer(opcode) : 0;
-}
-
-VstIntPtr TempoHost::Answer(VstInt32 opcode) {
-  if (opcode >= 0 && opcode < static_cast<VstInt32>(mCalls.size())) ++mCalls[opcode];
-  if (opcode == audioMasterVersion) return 2400;
-  if (opcode != audioMasterGetTime) return 0;
-  const double answer = changingTempos.empty()
-                            ? tempo
-                            : changingTempos[mTimeRequests % changingTempos.size()];
-  ++mTimeRequests;
-  mTime = VstTimeInfo{};
-  mTime.sampleRate = 44100.0;
-  mTime.tempo = std::isnan(answer) ? 0.0 : answer;
-  mTime.flags = std::isnan(answer) ? 0 : kVstTempoValid;
-  return reinterpret_cast<VstIntPtr>(&mTime);
-}
-
 HostedDelay::HostedDelay(double sampleRate, int blockSize, double tempo, bool open)
     : mBlockSize(blockSize) {
-  mHost.tempo = tempo;
+  mHost.recordsCalls = false;
+  mHost.SetTempo(tempo);
   {
     std::lock_guard<std::mutex> constructing(gConstructionMutex);
-    {
-      std::lock_guard<std::mutex> hold(gRegistryMutex);
-      gHostUnderConstruction = &mHost;
-    }
-    IPlugVST* plug = CreatePlugin(&TempoHost::Callback);
+    TestHost::Construction building(mHost);
+    IPlugVST* plug = CreatePlugin(&TestHost::Callback);
     mPlug = static_cast<TavroDelay*>(plug);
     mEffect = plug->Effect();
-    std::lock_guard<std::mutex> hold(gRegistryMutex);
-    gHostUnderConstruction = nullptr;
-    gRegistry[mEffect] = &mHost;
   }
+  mHost.Adopt(mEffect);
   if (!open) return;
   Dispatch(effOpen);
   Dispatch(effSetSampleRate, 0, 0, nullptr, static_cast<float>(sampleRate));
@@ -82,8 +38,6 @@ HostedDelay::HostedDelay(double sampleRate, int blockSize, double tempo, bool op
 HostedDelay::~HostedDelay() {
   Dispatch(effMainsChanged, 0, 0);
   Dispatch(effClose);
-  std::lock_guard<std::mutex> hold(gRegistryMutex);
-  gRegistry.erase(mEffect);
 }
 
 VstIntPtr HostedDelay::Dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,

@@ -1,12 +1,13 @@
 #pragma once
 
-// The effect as a host sees it: built through CreatePlugin with a host callback of our own that
-// answers the tempo and counts every call, opened and driven through its effect record.
+// The effect as a host sees it: built through CreatePlugin with the test host, which answers the
+// tempo and counts every call, opened and driven through its effect record.
 #include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
 
+#include "TestHost.h"
 #include "core/IPlugBase.h"
 #include "effect/TavroDelay.h"
 #include "vst/VstAbi.h"
@@ -22,32 +23,6 @@ struct Stereo {
   int Frames() const { return static_cast<int>(left.size()); }
 };
 
-/// What the host answers and what it saw. One per effect instance.
-class TempoHost {
-public:
-  /// Beats per minute the host vouches for; a NaN tempo is answered without kVstTempoValid.
-  double tempo = 120.0;
-  /// When not empty, the n-th audioMasterGetTime since ForgetCalls answers tempos[n % size].
-  std::vector<double> changingTempos;
-
-  int CountOf(VstInt32 opcode) const;
-  void ForgetCalls();
-
-  /// The host callback handed to the effect. A plain function pointer carries no host object, so
-  /// it finds the host of the calling effect in a process-wide registry (guarded by a mutex: the
-  /// thread tests call it from several threads).
-  static VstIntPtr VSTCALLBACK Callback(AEffect* effect, VstInt32 opcode, VstInt32 index,
-                                        VstIntPtr value, void* ptr, float opt);
-
-private:
-  friend class HostedDelay;
-  VstIntPtr Answer(VstInt32 opcode);
-
-  std::array<int, 128> mCalls{};
-  long mTimeRequests = 0;
-  VstTimeInfo mTime{};
-};
-
 /// One effect instance, opened as a host opens it: effOpen, sample rate, block size, processing on.
 class HostedDelay {
 public:
@@ -59,7 +34,9 @@ public:
 
   AEffect* Effect() { return mEffect; }
   TavroDelay& Plug() { return *mPlug; }
-  TempoHost& Host() { return mHost; }
+  /// Answers the tempo (a NaN tempo without kVstTempoValid) and counts the calls; keeps no list of
+  /// them, so that it allocates nothing while the effect processes.
+  TestHost& Host() { return mHost; }
   int BlockSize() const { return mBlockSize; }
 
   VstIntPtr Dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0,
@@ -82,7 +59,7 @@ public:
   void Idle(int frames);
 
 private:
-  TempoHost mHost;
+  TestHost mHost;
   AEffect* mEffect = nullptr;
   TavroDelay* mPlug = nullptr;
   int mBlockSize = 0;

@@ -3,7 +3,7 @@
 // process (abort), which libFuzzer reports as a crash with the input that caused it, and which
 // fails the regression test that replays saved inputs.
 
-#include "TestHost.h"
+#include "HostedEffect.h"
 
 /// A fresh host with an opened instance of the plug-in: what every input starts from.
 struct FuzzedInstance {

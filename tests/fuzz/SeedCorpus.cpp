@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "FuzzSeeds.h"
-#include "TestHost.h"
+#include "HostedEffect.h"
 #include "vst/VstTextBounds.h"
 
 namespace {

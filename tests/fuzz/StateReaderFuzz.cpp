@@ -57,6 +57,10 @@ std::vector<uint8_t> StateReaderInput(bool bank, int16_t position, const std::ve
 }
 
 int FuzzStateReaders(const uint8_t* data, std::size_t size) {
+  // One host for every input, keeping no list of the calls however many inputs run.
+  static TestHost host;
+  host.recordsCalls = false;
+  TestHost::Construction hosting(host);
   std::unique_ptr<IPlugVST> plug(CreatePlugin(&TestHost::Callback));
   FuzzRequire(plug != nullptr, "the effect is built");
   if (!data) return 0;

@@ -7,7 +7,6 @@
 
 #include "raster/IBlit.h"
 #include "raster/IMemoryBitmap.h"
-#include "raster/ISystemBitmap.h"
 
 namespace {
 
@@ -159,8 +158,8 @@ TEST(Blit, ClipsToBothBitmaps) {
   }
 }
 
-TEST(SystemBitmap, PadsRowsAndTakesBlitsAcrossThem) {
-  auto backBuffer = CreateSystemBitmap(5, 2);
+TEST(MemoryBitmap, PadsRowsAndTakesBlitsAcrossThem) {
+  auto backBuffer = IMemoryBitmap::Create(5, 2, 4);
   ASSERT_NE(backBuffer, nullptr);
   ASSERT_EQ(backBuffer->Width(), 5);
   ASSERT_EQ(backBuffer->Height(), 2);
@@ -175,16 +174,12 @@ TEST(SystemBitmap, PadsRowsAndTakesBlitsAcrossThem) {
   }
 }
 
-TEST(SystemBitmap, FailedCreationLeavesAnEmptyBitmapThatTakesNoPixels) {
-  for (auto [width, height] : {std::pair{0, 10}, {10, -1}, {-5, -5}}) {
-    SCOPED_TRACE(testing::Message() << width << " x " << height);
-    auto backBuffer = CreateSystemBitmap(width, height);
-    ASSERT_NE(backBuffer, nullptr);
-    EXPECT_EQ(backBuffer->Width(), 0);
-    EXPECT_EQ(backBuffer->Height(), 0);
-    auto from = Filled(2, 2, 0xffffffff);
-    Blit(*backBuffer, *from, 0, 0, {0, 0, 2, 2}, 1.0f, kBlitCopy);
-  }
+TEST(MemoryBitmap, AnEmptyBitmapTakesNoPixels) {
+  auto empty = IMemoryBitmap::Create(0, 0);
+  ASSERT_NE(empty, nullptr);
+  auto from = Filled(2, 2, 0xffffffff);
+  Blit(*empty, *from, 0, 0, {0, 0, 2, 2}, 1.0f, kBlitCopy);
+  EXPECT_EQ(empty->Width(), 0);
 }
 
 TEST(MemoryBitmap, StartsTransparentAndRefusesImpossibleSizes) {

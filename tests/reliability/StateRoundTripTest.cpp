@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "TestHost.h"
+#include "HostedEffect.h"
 
 namespace {
 

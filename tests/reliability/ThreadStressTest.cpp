@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "TestHost.h"
+#include "HostedEffect.h"
 #include "vst/VstTextBounds.h"
 
 namespace {

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "TestHost.h"
+#include "HostedEffect.h"
 #include "effect/TavroDelayParams.h"
 
 namespace {
@@ -314,6 +314,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   TestHost host;
+  // Keeping every call would allocate inside the processing the soak counts, and without bound.
+  host.recordsCalls = false;
   if (!HooksSeeThePlugIn(host)) {
     std::fprintf(stderr, "the allocation hooks do not see the plug-in's allocations\n");
     return 1;

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "PluginModule.h"
-#include "RecordingHost.h"
+#include "TestHost.h"
 
 namespace vsttest {
 namespace {
@@ -29,7 +29,7 @@ protected:
   }
   void SetUp() override {
     ASSERT_TRUE(module->Loaded()) << TAVRO_PLUGIN_PATH;
-    RecordingHost::Current().Reset();
+    TestHost::Shared().Reset();
   }
   void TearDown() override {
     for (AEffect* effect : opened) Dispatch(effect, effClose);
@@ -38,7 +38,7 @@ protected:
   AEffect* Instance(const char* entry = "VSTPluginMain") {
     EntryPoint create = module->Entry(entry);
     if (!create) return nullptr;
-    AEffect* effect = create(&RecordingHost::Callback);
+    AEffect* effect = create(&TestHost::Callback);
     if (effect) opened.push_back(effect);
     return effect;
   }
@@ -84,7 +84,7 @@ TEST_F(EntryPointTest, EffectRecordOfAFreshInstance) {
     EXPECT_EQ(std::memcmp(effect->future, zeros, sizeof zeros), 0);
   }
   // Building an instance asks the host nothing, not even its version.
-  EXPECT_TRUE(RecordingHost::Current().Calls().empty());
+  EXPECT_TRUE(TestHost::Shared().Calls().empty());
 }
 
 TEST_F(EntryPointTest, BothSpeakerArrangementsAreStereoWithTwoChannels) {
@@ -164,7 +164,7 @@ TEST_F(EntryPointTest, TwoThreadsAskingAtOnceBothGetInstances) {
   AEffect* made[kThreads] = {};
   std::vector<std::thread> threads;
   for (int i = 0; i < kThreads; ++i) {
-    threads.emplace_back([&made, create, i] { made[i] = create(&RecordingHost::Callback); });
+    threads.emplace_back([&made, create, i] { made[i] = create(&TestHost::Callback); });
   }
   for (std::thread& thread : threads) thread.join();
   std::set<AEffect*> distinct;

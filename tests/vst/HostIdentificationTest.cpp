@@ -105,8 +105,8 @@ TEST(HostPreparationTest, StereoOnlyHostsSeeTwoInputsOfAWiderPlugIn) {
                         {"SAWStudio", false}, {"Reaper", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.product);
-    RecordingHost::Current().Reset();
-    RecordingHost::Current().product = c.product;
+    TestHost::Shared().Reset();
+    TestHost::Shared().product = c.product;
     auto* plug = new TestPlugVST("4-4", nullptr);
     AEffect* effect = plug->Effect();
     effect->dispatcher(effect, effOpen, 0, 0, nullptr, 0.f);

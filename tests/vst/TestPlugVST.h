@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "RecordingHost.h"
+#include "TestHost.h"
 #include "tests/core/TestPlug.h"
 #include "vst/IPlugVST.h"
 
@@ -20,7 +20,7 @@ public:
       : TestPlugVST(testplug::DelayIdentity(channels), destroyed) {}
   /// identity: must have the 22 parameters of the delay effect.
   TestPlugVST(const IPlugIdentity& identity, bool* destroyed)
-      : IPlugVST(&RecordingHost::Callback, identity), mDestroyed(destroyed) {
+      : IPlugVST(&TestHost::Callback, identity), mDestroyed(destroyed) {
     testplug::DeclareParameters(*this);
   }
   ~TestPlugVST() override {
@@ -72,7 +72,7 @@ private:
 class HostedPlugTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    RecordingHost::Current().Reset();
+    TestHost::Shared().Reset();
     plug = new TestPlugVST("2-2", &destroyed);
     plug->FillPresets("Empty", plug->PresetCount());
     effect = plug->Effect();
@@ -85,7 +85,7 @@ protected:
                      float opt = 0.f) {
     return effect->dispatcher(effect, opcode, index, value, ptr, opt);
   }
-  RecordingHost& Host() { return RecordingHost::Current(); }
+  TestHost& Host() { return TestHost::Shared(); }
 
   TestPlugVST* plug = nullptr;  // for reading what the plug-in recorded; driven through `effect`
   AEffect* effect = nullptr;

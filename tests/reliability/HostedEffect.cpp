@@ -1,4 +1,4 @@
-#include "TestHost.h"
+#include "HostedEffect.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,83 +8,18 @@
 
 namespace {
 
-// The host of the instance this thread is building: the plug-in may call back before the host has
-// had a chance to write itself into the new record.
-thread_local TestHost* tConstructingHost = nullptr;
-
-// The texts and version this host gives when asked who it is.
-constexpr const char* kProductText = "Reliability host";
-constexpr const char* kVendorText = "Veskaro tests";
-constexpr VstIntPtr kHostVersion = 1000;
-
-void CopyBounded(void* destination, std::size_t capacity, const char* text) {
-  if (!destination) return;
-  char* out = static_cast<char*>(destination);
-  const std::size_t length = std::min(std::strlen(text), capacity - 1);
-  std::memcpy(out, text, length);
-  out[length] = '\0';
-}
-
 std::string TextFrom(const std::vector<char>& buffer) {
   return std::string(buffer.data(), strnlen(buffer.data(), buffer.size()));
 }
 
 }  // namespace
 
-void TestHost::SetTransport(const HostTransport& transport) {
-  std::lock_guard<std::mutex> hold(mTransportLock);
-  mTransport = transport;
-}
-
-VstIntPtr VSTCALLBACK TestHost::Callback(AEffect* effect, VstInt32 opcode, VstInt32 index,
-                                         VstIntPtr value, void* ptr, float opt) {
-  TestHost* host = effect && effect->resvd1 ? reinterpret_cast<TestHost*>(effect->resvd1)
-                                            : tConstructingHost;
-  if (opcode == audioMasterVersion) return kVstVersion;
-  return host ? host->Answer(opcode, index, value, ptr, opt) : 0;
-}
-
-VstIntPtr TestHost::Answer(VstInt32 opcode, VstInt32 /*index*/, VstIntPtr /*value*/, void* ptr,
-                           float /*opt*/) {
-  switch (opcode) {
-    case audioMasterGetTime: return reinterpret_cast<VstIntPtr>(TimeRecord());
-    case audioMasterGetCurrentProcessLevel: return mProcessLevel.load();
-    case audioMasterGetProductString: CopyBounded(ptr, kVstMaxProductStrLen, kProductText); return 1;
-    case audioMasterGetVendorString: CopyBounded(ptr, kVstMaxVendorStrLen, kVendorText); return 1;
-    case audioMasterGetVendorVersion: return kHostVersion;
-    case audioMasterProcessEvents: return 1;
-    case audioMasterUpdateDisplay: return 1;
-    case audioMasterBeginEdit:
-    case audioMasterEndEdit:
-    case audioMasterAutomate: return 1;
-    default: return 0;
-  }
-}
-
-const VstTimeInfo* TestHost::TimeRecord() {
-  // One record per calling thread, valid until that thread asks again, as hosts guarantee.
-  thread_local VstTimeInfo record;
-  std::lock_guard<std::mutex> hold(mTransportLock);
-  if (!mTransport.answers) return nullptr;
-  record = VstTimeInfo{};
-  record.samplePos = mTransport.samplePosition;
-  record.sampleRate = mTransport.sampleRate;
-  record.ppqPos = mTransport.ppqPosition;
-  record.tempo = mTransport.tempo;
-  record.barStartPos = mTransport.barStart;
-  record.cycleStartPos = mTransport.cycleStart;
-  record.cycleEndPos = mTransport.cycleEnd;
-  record.timeSigNumerator = mTransport.numerator;
-  record.timeSigDenominator = mTransport.denominator;
-  record.flags = mTransport.flags;
-  return &record;
-}
-
 HostedEffect::HostedEffect(TestHost& host) : mHost(host) {
-  tConstructingHost = &host;
-  mEffect = LoadedEntryPoint()(&TestHost::Callback);
-  tConstructingHost = nullptr;
-  if (mEffect) mEffect->resvd1 = reinterpret_cast<VstIntPtr>(&mHost);
+  {
+    TestHost::Construction building(host);
+    mEffect = LoadedEntryPoint()(&TestHost::Callback);
+  }
+  mHost.Adopt(mEffect);
 }
 
 HostedEffect::~HostedEffect() {

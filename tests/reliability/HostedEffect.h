@@ -1,59 +1,13 @@
 #pragma once
-// A well-behaved VST 2.4 host for the reliability tests, fuzz targets and the soak program: it
-// answers the host callback (version, time info, process level, product texts), records every call
-// the plug-in makes, and hosts effect instances through the module's entry point and the effect
-// record only. Safe to use from several threads at once, as real hosts call from several.
+// Effect instances of the built plug-in module, hosted by the test host through the module's entry
+// point and the effect record only, for the reliability tests, fuzz targets and the soak program.
 
-#include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "TestHost.h"
 #include "vst/VstAbi.h"
-
-/// What the host answers to audioMasterGetTime.
-struct HostTransport {
-  bool answers = true;  ///< false: no time record at all
-  double samplePosition = 0.0;
-  double sampleRate = 44100.0;
-  double ppqPosition = 0.0;
-  double tempo = 120.0;
-  double barStart = 0.0;
-  double cycleStart = 0.0;
-  double cycleEnd = 0.0;
-  VstInt32 numerator = 4;
-  VstInt32 denominator = 4;
-  VstInt32 flags = kVstTransportPlaying | kVstPpqPosValid | kVstTempoValid | kVstBarsValid |
-                   kVstTimeSigValid;
-};
-
-class TestHost {
-public:
-  TestHost() = default;
-  TestHost(const TestHost&) = delete;
-  TestHost& operator=(const TestHost&) = delete;
-
-  /// What later audioMasterGetTime requests answer. Any thread.
-  void SetTransport(const HostTransport& transport);
-  /// What audioMasterGetCurrentProcessLevel answers (kVstProcessLevelRealtime at first).
-  void SetProcessLevel(VstInt32 level) { mProcessLevel = level; }
-
-  /// The callback handed to the entry point. It finds the host through the effect record's resvd1
-  /// field, which belongs to the host, or, while an instance is being built, through the thread
-  /// that builds it.
-  static VstIntPtr VSTCALLBACK Callback(AEffect* effect, VstInt32 opcode, VstInt32 index,
-                                        VstIntPtr value, void* ptr, float opt);
-
-private:
-  friend class HostedEffect;
-  VstIntPtr Answer(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt);
-  const VstTimeInfo* TimeRecord();
-
-  mutable std::mutex mTransportLock;
-  HostTransport mTransport;
-  std::atomic<VstInt32> mProcessLevel{kVstProcessLevelRealtime};
-};
 
 /// Which state chunk a request is about; the values are effGetChunk's index.
 enum class ChunkKind : VstInt32 { Bank = 0, Program = 1 };

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "core/IModuleHandle.h"
-#include "editor/IPngResource.h"
+#include "resources/IPngResource.h"
 
 namespace {
 constexpr DWORD kShortestPng = 8;

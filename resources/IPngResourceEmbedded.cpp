@@ -1,7 +1,7 @@
 // Where there are no Windows resources, the editor's images are compiled into the library
 // (resources/IEmbeddedImages.cpp) under the same identifiers.
 
-#include "editor/IPngResource.h"
+#include "resources/IPngResource.h"
 
 #include "resources/IEmbeddedImages.h"
 
