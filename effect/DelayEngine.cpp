@@ -197,12 +197,12 @@ void DelayEngine::TargetDelayPair(const EngineSettings& settings, const BlockCon
   const __m128d one = _mm_set1_pd(1.0);
   __m128d t = _mm_set1_pd(block.baseSeconds);
   if (settings.lfoAmount != 0.0) {
-    const __m128d phase = _mm_load_pd(&mStretch.lfoPhases[k]);
+    const __m128d phase = _mm_loadu_pd(&mStretch.lfoPhases[k]);
     const __m128d swing = SineTwo(_mm_mul_pd(_mm_add_pd(phase, phase), _mm_set1_pd(Pi())));
     t = PowerTwo(t, _mm_add_pd(_mm_mul_pd(swing, _mm_set1_pd(settings.lfoAmount)), one));
   }
   if (settings.driftAmount != 0.0) {
-    const __m128d swing = SineTwo(_mm_load_pd(&mStretch.driftPositions[k]));
+    const __m128d swing = SineTwo(_mm_loadu_pd(&mStretch.driftPositions[k]));
     t = PowerTwo(t, _mm_add_pd(_mm_mul_pd(swing, _mm_set1_pd(settings.driftAmount)), one));
   }
   const __m128d rate = _mm_set1_pd(mSampleRate);
@@ -211,8 +211,8 @@ void DelayEngine::TargetDelayPair(const EngineSettings& settings, const BlockCon
                            ? t : PowerTwo(t, _mm_set1_pd(block.leftExponent));
   const __m128d right = block.rightExponent == 1.0
                             ? t : PowerTwo(t, _mm_set1_pd(block.rightExponent));
-  _mm_store_pd(&mStretch.leftTargets[k], _mm_mul_pd(left, rate));
-  _mm_store_pd(&mStretch.rightTargets[k], _mm_mul_pd(right, rate));
+  _mm_storeu_pd(&mStretch.leftTargets[k], _mm_mul_pd(left, rate));
+  _mm_storeu_pd(&mStretch.rightTargets[k], _mm_mul_pd(right, rate));
 }
 
 void DelayEngine::GlideDelays(int stretchIndex) {

@@ -70,12 +70,14 @@ private:
   static constexpr int kStretchFrames = 64;
 
   /// The modulation state of a stretch of samples (as each sample sees it, before its own advance)
-  /// and the delay targets it gives. An extra entry pads an odd stretch to whole pairs.
+  /// and the delay targets it gives. An extra entry pads an odd stretch to whole pairs. Not
+  /// over-aligned: the 32-bit Windows runtime's allocator gives 8-byte alignment only, so the
+  /// pairs are loaded and stored unaligned.
   struct Stretch {
-    alignas(16) double lfoPhases[kStretchFrames + 1];
-    alignas(16) double driftPositions[kStretchFrames + 1];
-    alignas(16) double leftTargets[kStretchFrames + 1];
-    alignas(16) double rightTargets[kStretchFrames + 1];
+    double lfoPhases[kStretchFrames + 1];
+    double driftPositions[kStretchFrames + 1];
+    double leftTargets[kStretchFrames + 1];
+    double rightTargets[kStretchFrames + 1];
   };
 
   /// Advances LFO and drift over the next count samples and fills the stretch's targets.

@@ -12,9 +12,16 @@ const double PI = 2.0 * std::acos(0.0);
 
 int wrap(int k, int n) { return k >= 0 ? k % n : (n + k % n) % n; }
 
-double CSin(double x) { return std::sin(x); }
-double CCos(double x) { return std::cos(x); }
-double CPow(double x, double y) { return std::pow(x, y); }
+// The C library's functions in its extended precision, rounded once: nearly always the correctly
+// rounded value, on every target. (The 32-bit Windows library's double routines are less exact
+// than the engine's own; measured against them, a difference in the last place of a delay now and
+// then rounds the read's 32-bit fraction the other way, and the comparison would measure that
+// library rather than the engine.)
+double CSin(double x) { return static_cast<double>(std::sin(static_cast<long double>(x))); }
+double CCos(double x) { return static_cast<double>(std::cos(static_cast<long double>(x))); }
+double CPow(double x, double y) {
+  return static_cast<double>(std::pow(static_cast<long double>(x), static_cast<long double>(y)));
+}
 
 }  // namespace
 

@@ -228,7 +228,18 @@ TEST(ReferenceMatchTest, HostAutomationOfTheFilterModeCrossfadesBetweenBlocks) {
 
 /// The largest difference between the engine and the C library's evaluation may be this much of
 /// the larger of 1 and the evaluation's magnitude, sample by sample.
+///
+/// The Windows C libraries compute their power on the x87 unit, in double and in extended
+/// precision alike, and one of their results in the worst case is off by more than the engine's
+/// (glibc's and the engine's agree there): a delay a unit away rounds the read's 32-bit fraction
+/// to its neighbour, and the output differs by 1.7e-7 at one sample. The engine's own output is
+/// the same on every build (host_cross_target compares the renders for identity), so the bound
+/// against glibc holds for the Windows builds too; against their own library it is 2e-7.
+#ifdef _WIN32
+constexpr double kCLibraryTolerance = 2e-7;
+#else
 constexpr double kCLibraryTolerance = 1e-7;
+#endif
 
 /// Random settings within every parameter's range (whole numbers for the enumerated and integer
 /// ones), with the feedback kept below 0.95 so that the loop stays bounded.
