@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "core/IHostSample.h"
 #include "core/ITextCopy.h"
 #include "core/ITrace.h"
 
@@ -191,7 +192,7 @@ void IPlugBase::ReplaceHostOutputs(int frames) noexcept {
   for (IChannelSlot& channel : mOutputChannels) {
     if (!channel.connected || !channel.hostDestination) continue;
     const double* samples = *channel.entry;
-    for (int k = 0; k < frames; ++k) channel.hostDestination[k] = static_cast<float>(samples[k]);
+    for (int k = 0; k < frames; ++k) channel.hostDestination[k] = ToHostSample(samples[k]);
   }
 }
 
@@ -200,7 +201,9 @@ void IPlugBase::AccumulateHostOutputs(int frames) noexcept {
   for (IChannelSlot& channel : mOutputChannels) {
     if (!channel.connected || !channel.hostDestination) continue;
     const double* samples = *channel.entry;
-    for (int k = 0; k < frames; ++k) channel.hostDestination[k] += static_cast<float>(samples[k]);
+    for (int k = 0; k < frames; ++k) {
+      channel.hostDestination[k] = AddToHostSample(channel.hostDestination[k], samples[k]);
+    }
   }
 }
 

@@ -183,9 +183,10 @@ public:
   /// Points each connected output's entry at its scratch buffer and takes the next host array as
   /// its destination (null arrays give no destination).
   void AttachHostOutputs(float** outputs) noexcept;
-  /// Writes the connected outputs' samples, converted to 32 bits, into their host destinations.
+  /// Writes the connected outputs' samples, converted to 32 bits, into their host destinations;
+  /// never an infinity or a NaN (see IHostSample.h).
   void ReplaceHostOutputs(int frames) noexcept;
-  /// Adds them to the host destinations instead.
+  /// Adds them to the host destinations instead, the sums limited the same way.
   void AccumulateHostOutputs(int frames) noexcept;
   /// Points the connected channels' entries straight at the host's 64-bit arrays; nothing is
   /// copied. The frames of the call must still not exceed BlockSize(): disconnected channels use

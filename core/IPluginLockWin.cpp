@@ -3,19 +3,48 @@
 #include <windows.h>
 
 namespace {
-CRITICAL_SECTION* Section(unsigned char* storage) noexcept {
-  return reinterpret_cast<CRITICAL_SECTION*>(storage);
+
+struct WaitingRoom {
+  CRITICAL_SECTION section;
+  CONDITION_VARIABLE wakeUp;
+};
+
+WaitingRoom& Room(unsigned char* storage) noexcept {
+  return *reinterpret_cast<WaitingRoom*>(storage);
 }
+
 }  // namespace
 
-IPluginLock::IPluginLock() noexcept {
-  static_assert(sizeof(CRITICAL_SECTION) <= kStorageSize);
-  static_assert(alignof(CRITICAL_SECTION) <= kStorageAlignment);
-  InitializeCriticalSection(Section(mStorage));
+// GetCurrentThreadId reads the thread's own environment block: no system call. Thread ids are
+// never 0.
+uintptr_t IPluginLock::CurrentThread() noexcept { return GetCurrentThreadId(); }
+
+void IPluginLock::OpenWaitingRoom() noexcept {
+  static_assert(sizeof(WaitingRoom) <= kStorageSize);
+  static_assert(alignof(WaitingRoom) <= kStorageAlignment);
+  WaitingRoom& room = Room(mStorage);
+  InitializeCriticalSection(&room.section);
+  InitializeConditionVariable(&room.wakeUp);
 }
 
-IPluginLock::~IPluginLock() { DeleteCriticalSection(Section(mStorage)); }
+void IPluginLock::CloseWaitingRoom() noexcept { DeleteCriticalSection(&Room(mStorage).section); }
 
-void IPluginLock::Enter() noexcept { EnterCriticalSection(Section(mStorage)); }
+void IPluginLock::SleepUntilServed(uint32_t ticket) noexcept {
+  WaitingRoom& room = Room(mStorage);
+  EnterCriticalSection(&room.section);
+  mSleepers.fetch_add(1, std::memory_order_seq_cst);
+  while (mNowServing.load(std::memory_order_seq_cst) != ticket) {
+    SleepConditionVariableCS(&room.wakeUp, &room.section, INFINITE);
+  }
+  mSleepers.fetch_sub(1, std::memory_order_relaxed);
+  LeaveCriticalSection(&room.section);
+}
 
-void IPluginLock::Leave() noexcept { LeaveCriticalSection(Section(mStorage)); }
+void IPluginLock::WakeSleepers() noexcept {
+  WaitingRoom& room = Room(mStorage);
+  // Entering the room waits out a sleeper that has counted itself but not yet gone to sleep, so
+  // the wake-up cannot pass it by.
+  EnterCriticalSection(&room.section);
+  LeaveCriticalSection(&room.section);
+  WakeAllConditionVariable(&room.wakeUp);
+}

@@ -6,6 +6,7 @@
 
 #include "effect/DelayMath.h"
 #include "effect/DenormalGuard.h"
+#include "effect/FeedbackBound.h"
 #include "effect/TavroDelayParams.h"
 
 namespace {
@@ -83,6 +84,7 @@ void DelayEngine::ProcessSample(const EngineSettings& settings, const BlockConst
   RotateCircular(wetLeft, wetRight);
   FilterFeedback(block, wetLeft, wetRight);
   Drive(settings, block, wetLeft, wetRight);
+  BoundFeedback(wetLeft, wetRight);
   double rotatedLeft = inputLeft, rotatedRight = inputRight;
   RotateInput(rotatedLeft, rotatedRight);
   WriteLines(settings, wetLeft, wetRight, rotatedLeft, rotatedRight);
@@ -241,9 +243,9 @@ void DelayEngine::AdvanceDrift(const EngineSettings& settings, const BlockConsta
 
 void DelayEngine::ReadLines(double& wetLeft, double& wetRight) const {
   const double writePosition = static_cast<double>(mWritePosition);
-  // A feedback loop that keeps growing (a feedback of 1 with a high-pass whose gain exceeds 1 at
-  // some frequency) stores values that read back beyond the 32-bit range, as infinite or NaN. They
-  // read as silence, so nothing non-finite reaches the filters, which would keep it for good.
+  // The bounded loop keeps the lines far inside the 32-bit range, but input samples near its top
+  // (which count as audio) plus the fed-back signal can still read back as infinite or NaN. Such
+  // values read as silence, so nothing non-finite reaches the filters, which would keep it for good.
   wetLeft = SampleOrSilence(mLeftLine.Read(writePosition - mLeftDelay));
   wetRight = SampleOrSilence(mRightLine.Read(writePosition - mRightDelay));
 }

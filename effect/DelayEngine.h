@@ -35,7 +35,8 @@ public:
   /// Processes frames > 0 stereo samples (an output may be the input of its own side) with one
   /// set of values and one tempo (beats per minute, >= 1). Input samples that are not finite or
   /// lie beyond the 32-bit float range count as silence, and so do values read back from the
-  /// lines beyond that range. Subnormal results are flushed to zero for the duration of the call
+  /// lines beyond that range. The wet pair, fed back and sent to the output, stays within
+  /// ±kFeedbackCeiling (FeedbackBound.h). Subnormal results are flushed to zero for the duration of the call
   /// and the caller's floating-point mode is restored. Allocates nothing, calls nothing outside.
   void Process(const EngineSettings& settings, double tempo, const double* const* inputs,
                double* const* outputs, int frames);
@@ -100,6 +101,7 @@ private:
   void FilterFeedback(const BlockConstants& block, double& wetLeft, double& wetRight);
   void Drive(const EngineSettings& settings, const BlockConstants& block, double& wetLeft,
              double& wetRight);
+  // (then BoundFeedback, FeedbackBound.h)
   void RotateInput(double& left, double& right);
   void WriteLines(const EngineSettings& settings, double wetLeft, double wetRight,
                   double inputLeft, double inputRight);

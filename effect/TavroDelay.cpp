@@ -45,7 +45,9 @@ void TavroDelay::RestartProcessing() {
     mEngine.Stop();
     return;
   }
-  mTempo = UsableTempo(HostTempo());
+  // The tempo of the last processing call: a host may have torn its transport down already when
+  // it switches the plug-in off or closes it, so the host is asked for its time only while
+  // processing.
   if (!mEngine.Restart(rate, Settings(), mTempo)) mEngine.Stop();
 }
 

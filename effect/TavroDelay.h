@@ -27,8 +27,9 @@ public:
   /// Sizes both lines for ten seconds at the sample rate (ceil(10 × rate) zeros), rewinds the write
   /// position and puts both delays on their targets. Filters, modulators, pan and ducking state
   /// carry on. A sample rate outside 1000..768000 Hz (or NaN), or memory running out, leaves the
-  /// lines empty: the effect then passes the dry signal only. Asks the host for its tempo once.
-  /// Takes the plugin lock; may allocate (never called on the audio thread by the adapter).
+  /// lines empty: the effect then passes the dry signal only. Makes no call to the host: a note
+  /// value uses the tempo of the last processing call (kFallbackTempo before the first). Takes the
+  /// plugin lock; may allocate (never called on the audio thread by the adapter).
   void RestartProcessing() override;
 
   /// "Filter mode" switches both feedback filters to the new kind with a crossfade. Takes the
@@ -38,8 +39,9 @@ public:
   /// Processes frames stereo samples (inputs and outputs: left, right; an output may be the input
   /// of its own side). Asks the host for its tempo once per call. Input samples that are not finite
   /// or lie beyond the 32-bit float range count as silence, and so do values read back from the
-  /// lines beyond that range (a feedback loop that grew without bound). Subnormal results are
-  /// flushed to zero for the duration of the call and the caller's floating-point mode is restored.
+  /// lines beyond that range. The wet signal, fed back and sent to the output, stays within
+  /// ±kFeedbackCeiling (FeedbackBound.h). Subnormal results are flushed to zero for the duration of
+  /// the call and the caller's floating-point mode is restored.
   /// Audio thread, plugin lock held; allocates nothing.
   void ProcessBlock(double** inputs, double** outputs, int frames) override;
 
@@ -59,7 +61,7 @@ private:
   EngineSettings Settings() const;
 
   DelayEngine mEngine;
-  /// The host's tempo as asked at the start of the current processing call (or the last restart):
-  /// the host's time information describes a whole block.
+  /// The host's tempo as asked at the start of the current (or last) processing call: the host's
+  /// time information describes a whole block, and the host is asked only while processing.
   double mTempo = kFallbackTempo;
 };

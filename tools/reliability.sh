@@ -112,7 +112,7 @@ run_soak() {
   else
     "$tree/tests/soak/tavro_soak" --budget 50 || return 1
   fi
-  note "soak: no allocation while processing, factory presets finite"
+  note "soak: no allocation while processing, factory presets finite, every extreme setting finite and within the limit of the feedback loop's bound, held loops quiet again once lowered"
 }
 
 status=0

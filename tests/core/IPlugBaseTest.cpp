@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <climits>
+#include <cmath>
+#include <limits>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "TestPlug.h"
@@ -225,6 +224,48 @@ TEST(IPlugBase, FrameCountsBeyondTheBlockSizeAreLimited) {
   EXPECT_EQ(call.out0[0], call.in0[0]);
 }
 
+TEST(IPlugBase, OutputsBeyondTheFloatRangeReachTheHostAsItsLargestFloatAndNaNAsSilence) {
+  constexpr float kLargest = std::numeric_limits<float>::max();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double sample;
+    float held;  // what the host's buffer holds before process adds to it
+    float replaced, accumulated;
+  };
+  const Case cases[] = {
+      {1e39, 0.f, kLargest, kLargest},
+      {-1e300, 0.f, -kLargest, -kLargest},
+      {inf, 1.f, kLargest, kLargest},
+      {-inf, 1.f, -kLargest, -kLargest},
+      {std::numeric_limits<double>::quiet_NaN(), 0.5f, 0.f, 0.5f},
+      {kLargest, kLargest, kLargest, kLargest},         // the sum overflows the float range
+      {-3e38, -3e38f, -3e38f, -kLargest},
+      {0.1, 1.f, 0.1f, 1.f + 0.1f},                      // ordinary samples: the plain conversion
+      {1.0 + 1e-9, 1e-8f, 1.f, 1e-8f + 1.f},
+  };
+  const int frames = static_cast<int>(std::size(cases));
+  for (bool accumulate : {false, true}) {
+    SCOPED_TRACE(accumulate ? "process" : "processReplacing");
+    TestPlug plug;
+    plug.PrepareLikeAdapter();
+    HostCall call(frames);
+    for (int k = 0; k < frames; ++k) call.out0[static_cast<size_t>(k)] = cases[k].held;
+    plug.AttachHostOutputs(call.outputs);
+    for (int k = 0; k < frames; ++k) plug.OutputArray()[0][k] = cases[k].sample;
+    if (accumulate) {
+      plug.AccumulateHostOutputs(frames);
+    } else {
+      plug.ReplaceHostOutputs(frames);
+    }
+    for (int k = 0; k < frames; ++k) {
+      SCOPED_TRACE(k);
+      const float expected = accumulate ? cases[k].accumulated : cases[k].replaced;
+      EXPECT_EQ(call.out0[static_cast<size_t>(k)], expected);
+      EXPECT_TRUE(std::isfinite(call.out0[static_cast<size_t>(k)]));
+    }
+  }
+}
+
 TEST(IPlugBase, NullHostArraysAreSkipped) {
   TestPlug plug;
   plug.PrepareLikeAdapter();
@@ -436,24 +477,6 @@ TEST(IPlugBase, BaseBehaviourOfTheHostFacingOperations) {
   time.tempo = 99.0;
   base.ReadHostTime(&time);
   EXPECT_EQ(time.tempo, 99.0) << "the caller's defaults stay";
-}
-
-TEST(IPluginLock, ReentersOnOneThreadAndExcludesOthers) {
-  IPluginLock lock;
-  lock.Enter();
-  {
-    IPluginLockGuard again(lock);  // re-entry must not deadlock
-  }
-  std::atomic<bool> taken{false};
-  std::thread other([&] {
-    IPluginLockGuard hold(lock);
-    taken = true;
-  });
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_FALSE(taken) << "held by this thread";
-  lock.Leave();
-  other.join();
-  EXPECT_TRUE(taken);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "effect/EngineMath.h"
+#include "effect/FeedbackBound.h"
 
 namespace enginetest {
 namespace {
@@ -232,6 +233,9 @@ void ReferenceDelay::Step(double inL, double inR, double& outL, double& outR) {
       wetR = driveS2R = (driveS1R - driveS2R) * g + driveS2R;
     }
   }
+  // 10b. the loop's bound on the wet pair
+  wetL = FeedbackBound(wetL);
+  wetR = FeedbackBound(wetR);
   // 11. input rotation
   const double a = inAngle * 0.5;
   const double pL = math.cos(a) * inL - math.sin(a) * inR;

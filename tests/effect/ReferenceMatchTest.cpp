@@ -149,7 +149,7 @@ TEST(ReferenceMatchTest, TheHostIsAskedForItsTempoOncePerProcessingCall) {
   Prepare(fx, hardSell);
   fx.Host().ForgetCalls();
   fx.Dispatch(effSetSampleRate, 0, 0, nullptr, 44100.f);
-  EXPECT_EQ(fx.Host().CountOf(audioMasterGetTime), 1);
+  EXPECT_EQ(fx.Host().CountOf(audioMasterGetTime), 0) << "only processing calls ask";
 
   fx.Host().ForgetCalls();
   const std::vector<int> calls = {512, 512, 1, 200, 512};

@@ -7,10 +7,12 @@
 #include <cmath>
 #include <limits>
 #include <thread>
+#include <vector>
 #include <xmmintrin.h>
 
 #include "HostedDelay.h"
 #include "effect/DenormalGuard.h"
+#include "effect/FeedbackBound.h"
 
 namespace enginetest {
 namespace {
@@ -109,28 +111,76 @@ TEST(RobustnessTest, SamplesThatAreNotNumbersCountAsSilence) {
   }
 }
 
-TEST(RobustnessTest, ARunawayFeedbackLoopStaysFiniteAndDiesAwayOnceTheFeedbackFalls) {
-  // A feedback of 1 through the four-pole high-pass, whose gain exceeds 1 near its cutoff, grows
-  // without bound until the lines hold values beyond the 32-bit range. Those read as silence: the
-  // loop stays finite, and lowering the feedback brings it back to silence.
-  HostedDelay fx;
-  fx.Restore({{kFilterMode, kFilterFourPole}, {kLowPassCutoff, 1.0}, {kHighPassCutoff, 0.5},
-              {kFeedbackAmount, 1.0}, {kDelayTime, 0.001}, {kDriveAmount, 0.0}});
-  fx.Idle(1000);  // the filter crossfade
-  Stereo out = fx.ProcessDouble(Noise(44100, 0.5, 20));
+// The largest magnitude of both channels of a signal.
+double Peak(const Stereo& signal) {
   double peak = 0.0;
-  for (int second = 0; second < 3; ++second) {
-    for (int i = 0; i < out.Frames(); ++i) {
-      ASSERT_TRUE(std::isfinite(out.left[i]) && std::isfinite(out.right[i])) << second << " " << i;
-      peak = std::max(peak, std::fabs(out.left[i]));
-    }
-    out = fx.ProcessDouble(Stereo(44100));
+  for (int i = 0; i < signal.Frames(); ++i) {
+    peak = std::max({peak, std::fabs(signal.left[i]), std::fabs(signal.right[i])});
   }
-  EXPECT_GT(peak, 1e30);  // it did run away
-  fx.Restore({{kFeedbackAmount, 0.5}});
-  fx.Idle(44100);
-  out = fx.ProcessDouble(Stereo(4410));
-  for (int i = 0; i < out.Frames(); ++i) ASSERT_LT(std::fabs(out.left[i]), 1e-9) << i;
+  return peak;
+}
+
+TEST(RobustnessTest, AFeedbackLoopAboveUnityGainSingsBelowTheCeilingAndDiesAwayOnceLowered) {
+  // A feedback of ±1 through a high-pass at 0.5, whose gain exceeds 1 near its cutoff: with the
+  // four-pole and state-variable kinds the loop gain exceeds 1, and without its bound the loop grew
+  // to the end of the 32-bit range within a fraction of a second and stayed there. Held for three
+  // seconds of audio (the soak holds them for a minute), the 32-bit output stays finite and below
+  // the ceiling times the wet volume with every filter kind and drive; lowering the feedback lets
+  // the loop decay as it would have without the bound.
+  struct Case {
+    double feedback;
+    int filter;
+    double drive;
+  };
+  std::vector<Case> cases;
+  for (double feedback : {1.0, -1.0})
+    for (int filter : {kFilterOnePole, kFilterTwoPole, kFilterFourPole, kFilterStateVariable})
+      for (double drive : {0.0, 10.0}) cases.push_back({feedback, filter, drive});
+  constexpr double kWet = 0.5;  // dry 0: the output is the wet signal alone
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "feedback " << c.feedback << ", filter " << c.filter
+                                    << ", drive " << c.drive);
+    HostedDelay fx;
+    fx.Restore({{kFilterMode, static_cast<double>(c.filter)}, {kLowPassCutoff, 1.0},
+                {kHighPassCutoff, 0.5}, {kFeedbackAmount, c.feedback}, {kDelayTime, 0.001},
+                {kDriveAmount, c.drive}, {kDriveIterations, 16}, {kDriftAmount, 0.0},
+                {kDryVolume, 0.0}, {kWetVolume, kWet}});
+    fx.Idle(1000);  // the filter crossfade
+    double peak = Peak(fx.Process(Noise(4410, 0.5, 20)));
+    for (int second = 0; second < 3; ++second) peak = std::max(peak, Peak(fx.Process(Stereo(44100))));
+    if (c.drive == 0.0 && (c.filter == kFilterFourPole || c.filter == kFilterStateVariable)) {
+      EXPECT_GT(peak, kFeedbackKnee * kWet) << "the loop swelled into the bound";
+    }
+    EXPECT_LE(peak, kFeedbackCeiling * kWet);
+
+    fx.Restore({{kFeedbackAmount, 0.3 * c.feedback}});
+    fx.Idle(22050);
+    EXPECT_LT(Peak(fx.Process(Stereo(4410))), 1e-9) << "quiet again half a second later";
+  }
+}
+
+TEST(RobustnessTest, HugeInputSamplesInsideTheFloatRangePassTheDryPathAndEchoWithinTheBound) {
+  // Samples of ±1e30 are audio as far as the engine can tell: the dry path passes them, and their
+  // echoes, like any loud echo, stay within the bound of the feedback loop.
+  constexpr double kWet = 0.5;
+  Stereo input = Noise(8000, 0.5, 8);
+  input.left[100] = 1e30;
+  input.right[101] = -1e30;
+  for (bool doubles : {true, false}) {
+    SCOPED_TRACE(doubles ? "64-bit" : "32-bit");
+    HostedDelay fx;
+    fx.Restore({{kDelayTime, 0.01}, {kFeedbackAmount, 0.9}, {kWetVolume, kWet}, {kDryVolume, 1.0}});
+    const Stereo out = doubles ? fx.ProcessDouble(input) : fx.Process(input);
+    for (int i = 0; i < out.Frames(); ++i) {
+      for (const auto& [in, sample] : {std::pair{input.left[i], out.left[i]}, std::pair{input.right[i], out.right[i]}}) {
+        ASSERT_TRUE(std::isfinite(sample)) << i;
+        const double limit = std::fabs(in) + kFeedbackCeiling * kWet;
+        ASSERT_LE(std::fabs(sample), limit * (1.0 + 1e-6)) << i;
+      }
+    }
+    // The dry path: the wet signal is far below the last digit of such a sample.
+    EXPECT_EQ(out.left[100], doubles ? 1e30 : static_cast<float>(1e30));
+  }
 }
 
 TEST(RobustnessTest, ProcessingRestoresTheCallersFloatingPointMode) {

@@ -93,6 +93,27 @@ TEST(SignalPathTest, NoteValuesFollowTheHostTempo) {
   }
 }
 
+TEST(SignalPathTest, ARestartUsesTheTempoOfTheLastProcessingCallWithoutAskingTheHost) {
+  HostedDelay fx(44100.0, 512, 90.0);
+  MakePlain(fx, 1.7);
+  fx.Restore({{kTempoSyncTime, kSyncQuarter}});
+  fx.Idle(512);  // processed at 90 BPM: a quarter note is 29400 samples
+  // Outside processing the host's transport may say anything, or be gone: it is not asked.
+  fx.Host().SetTempo(150.0);
+  fx.Host().ForgetCalls();
+  fx.Dispatch(effMainsChanged, 0, 0);
+  fx.Dispatch(effSetSampleRate, 0, 0, nullptr, 44100.f);
+  fx.Dispatch(effSetBlockSize, 0, 512);
+  fx.Dispatch(effMainsChanged, 0, 1);
+  EXPECT_EQ(fx.Host().CountOf(audioMasterGetTime), 0);
+  // The delays were put on the 90 BPM target, so with the tempo constant while processing the
+  // echo comes exactly a quarter note later (a target of 150 BPM would glide and come earlier).
+  fx.Host().SetTempo(90.0);
+  const Stereo out = fx.Process(Impulses(29410, {0}, {0}));
+  EXPECT_EQ(FirstAbove(out.left, 0.0), 29400);
+  EXPECT_EQ(FirstAbove(out.right, 0.0), 29400);
+}
+
 TEST(SignalPathTest, StereoOffsetSpreadsTheDelaysOnTheExponent) {
   struct Case { double seconds, offset, lfo, drift, left, right; };
   const Case cases[] = {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -153,6 +154,58 @@ TEST(ThreadStress, AudioAutomationAndDispatcherOnTwoInstancesAtOnce) {
     const std::size_t stateBytes = 8 + 8 * static_cast<std::size_t>(traffic->Effect().Record()->numParams);
     EXPECT_EQ(traffic->Effect().GetChunk(ChunkKind::Program).size(), stateBytes);
   }
+}
+
+// A host rendering faster than real time processes back to back while its user-interface thread
+// reads and writes parameters. Each parameter call waits for the processing call under way and
+// then gets in: the audio thread's next call queues behind it. Counted in processing calls that
+// finish while a parameter call waits, not timed, so a slow machine cannot fail it; a rare
+// pre-emption of the interface thread just before it asks is allowed for by the 99th percentile.
+TEST(ThreadStress, ParameterCallsGetInWhileAudioIsProcessedBackToBack) {
+  TestHost host;
+  HostedEffect effect(host);
+  ASSERT_TRUE(effect.Valid());
+  effect.Start(44100.0, 256);
+  AEffect* record = effect.Record();
+  std::vector<float> values;
+  for (int i = 0; i < record->numParams; ++i) values.push_back(effect.GetParameter(i));
+
+  std::atomic<bool> stop{false};
+  std::atomic<long> blocks{0};
+  std::thread audio([&] {
+    std::vector<float> in[2] = {std::vector<float>(256, 0.25f), std::vector<float>(256, -0.25f)};
+    std::vector<float> out[2] = {std::vector<float>(256), std::vector<float>(256)};
+    float* inputs[2] = {in[0].data(), in[1].data()};
+    float* outputs[2] = {out[0].data(), out[1].data()};
+    while (!stop) {
+      record->processReplacing(record, inputs, outputs, 256);
+      blocks.fetch_add(1, std::memory_order_relaxed);
+    }
+  });
+  while (blocks == 0) std::this_thread::yield();
+
+  constexpr int kCalls = 3000;
+  std::vector<long> blocksWhileWaiting;
+  blocksWhileWaiting.reserve(kCalls);
+  for (int call = 0; call < kCalls; ++call) {
+    const int index = (call / 3) % record->numParams;
+    const long before = blocks.load();
+    switch (call % 3) {
+      case 0: effect.GetParameter(index); break;
+      case 1: effect.SetParameter(index, values[static_cast<std::size_t>(index)]); break;
+      default: effect.ParameterDisplay(index); break;
+    }
+    blocksWhileWaiting.push_back(blocks.load() - before);
+  }
+  stop = true;
+  audio.join();
+
+  std::sort(blocksWhileWaiting.begin(), blocksWhileWaiting.end());
+  std::printf("processing calls finished while a parameter call waited: median %ld, 99th percentile "
+              "%ld, largest %ld (%ld blocks in all)\n",
+              blocksWhileWaiting[kCalls / 2], blocksWhileWaiting[kCalls * 99 / 100],
+              blocksWhileWaiting.back(), blocks.load());
+  EXPECT_LE(blocksWhileWaiting[kCalls * 99 / 100], 2);
 }
 
 }  // namespace

@@ -1,16 +1,21 @@
 // The soak: long stretches of audio through the plug-in, offline and as fast as the machine
 // allows, as a host plays a long session. Every factory preset and a number of random parameter
 // sets play held still and then with every parameter automated at random moments, in blocks of
-// random size up to the block size; a sweep holds the extreme settings the ranges allow (feedback
-// at its limits with every filter kind, drive, pan mode and the shortest delay) to find any that
-// drive the feedback loop to infinity or NaN, and how fast.
+// random size up to the block size; a sweep holds the 576 extreme settings the ranges allow
+// (feedback at its limits with every filter kind, drive, pan mode and the shortest delay), whose
+// loop gain may exceed 1, and reports the largest output level each reaches against the limit the
+// feedback loop's bound sets: its ceiling times the wet volume plus the dry path. Last, feedback ±1
+// with every filter kind, drive off and full, and the shortest delay is held for a minute and then
+// lowered, and the time until the output is quiet again is reported.
 //
 // Reported per run and in total: non-finite output samples (and when the first came), the largest
 // output magnitude, processing time per block (mean and worst) and heap allocations made while
-// processing. The exit status is 1 when processing allocated or a factory preset held still gave a
-// non-finite sample, 2 on bad arguments; everything else is reported for the developers to judge.
+// processing. The exit status is 1 when processing allocated, a factory preset held still gave a
+// non-finite sample, an extreme setting gave a non-finite sample or went beyond the limit, or a
+// held loop was not quiet a second after it was lowered; 2 on bad arguments; everything else is
+// reported for the developers to judge.
 //
-// Usage: tavro_soak [--long] [--seconds S] [--random-sets N] [--sweep-seconds S]
+// Usage: tavro_soak [--long] [--seconds S] [--random-sets N] [--sweep-seconds S] [--hold-seconds S]
 //                   [--sample-rate R] [--block-size B] [--seed X] [--budget S]
 
 #include <algorithm>
@@ -26,6 +31,7 @@
 
 #include "AllocationCounter.h"
 #include "HostedEffect.h"
+#include "effect/FeedbackBound.h"
 #include "effect/TavroDelayParams.h"
 
 namespace {
@@ -35,11 +41,16 @@ using Clock = std::chrono::steady_clock;
 constexpr double kRunawayLevel = 1000.0;           // 60 dB above full scale: no longer audio
 constexpr double kMeanSecondsBetweenMoves = 0.5;   // per parameter, while automated
 constexpr double kReportEvery = 1.0;               // seconds of audio between runaway checks
+constexpr double kQuiet = 1e-6;                    // -120 dBFS
+constexpr double kQuietWithin = 1.0;               // seconds after a held loop is lowered
+// The 32-bit output's rounding, relative, allowed above the limit of the bound.
+constexpr double kRounding = 1e-6;
 
 struct SoakOptions {
   double secondsPerRun = 20.0;
   int randomSets = 6;
   double sweepSeconds = 2.0;
+  double holdSeconds = 60.0;
   double sampleRate = 44100.0;
   int blockSize = 512;
   uint64_t seed = 1;
@@ -54,6 +65,7 @@ struct RunSetting {
   std::vector<std::pair<int, std::string>> texts;
   bool automated = false;
   bool factory = false;
+  bool bounded = false;  ///< output checked against the limit of the feedback loop's bound
 };
 
 struct RunFigures {
@@ -67,7 +79,21 @@ struct RunFigures {
   double totalNanoseconds = 0.0;
   double worstNanoseconds = 0.0;
   int64_t allocations = 0;
+  int64_t overLimit = 0;  ///< samples beyond the bound's limit (bounded runs only)
+  double limit = 0.0;     ///< the bound's limit at the signal's peak: ceiling × wet + dry × 1
   std::string settingsAtFailure;
+};
+
+// The largest output the feedback loop's bound allows for an input sample: the dry path plus the
+// ceiling times the wet volume (ducking only lowers the wet gain).
+struct OutputLimit {
+  double dry = 0.0;
+  double wet = 0.0;
+
+  explicit OutputLimit(HostedEffect& effect)
+      : dry(std::atof(effect.ParameterDisplay(kDryVolume).c_str())),
+        wet(std::atof(effect.ParameterDisplay(kWetVolume).c_str())) {}
+  double For(double input) const { return (dry * std::fabs(input) + kFeedbackCeiling * wet) * (1.0 + kRounding); }
 };
 
 // Program material that exercises echoes, feedback tails and ducking: in every two seconds a
@@ -142,6 +168,7 @@ RunFigures Play(TestHost& host, const RunSetting& setting, const SoakOptions& op
     effect.Dispatch(effString2Parameter, index, 0, typed.data());
   }
 
+  const OutputLimit limit(effect);
   std::mt19937_64 random(seed);
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
   TestSignal signal(options.sampleRate, static_cast<uint32_t>(seed));
@@ -158,6 +185,7 @@ RunFigures Play(TestHost& host, const RunSetting& setting, const SoakOptions& op
   const int parameters = record->numParams;
 
   RunFigures figures;
+  figures.limit = limit.For(1.0);
   const auto total = static_cast<int64_t>(options.secondsPerRun * options.sampleRate);
   int64_t done = 0;
   while (done < total) {
@@ -203,6 +231,7 @@ RunFigures Play(TestHost& host, const RunSetting& setting, const SoakOptions& op
           continue;
         }
         figures.largest = std::max(figures.largest, std::fabs(sample));
+        if (setting.bounded && std::fabs(sample) > limit.For(in[c][i])) ++figures.overLimit;
         if (figures.firstRunawayAt < 0 && std::fabs(sample) > kRunawayLevel) figures.firstRunawayAt = at;
       }
     }
@@ -249,6 +278,7 @@ std::vector<RunSetting> ExtremeSettings() {
             for (const char* pan : {"Static", "Ping pong", "Circular"})
               for (const char* delay : {"0.001", "0.2"}) {
                 RunSetting setting;
+                setting.bounded = true;
                 setting.texts = {{kFeedbackAmount, feedback}, {kFilterMode, filter},   {kLowPassCutoff, lowPass},
                                  {kHighPassCutoff, highPass}, {kDriveAmount, drive},   {kPanMode, pan},
                                  {kDelayTime, delay}};
@@ -257,6 +287,85 @@ std::vector<RunSetting> ExtremeSettings() {
                 sweep.push_back(std::move(setting));
               }
   return sweep;
+}
+
+struct HoldFigures {
+  int runs = 0;
+  int failures = 0;
+  double largest = 0.0;
+  double slowestToQuiet = 0.0;
+  bool passed = true;
+};
+
+// Feedback ±1 through the high-pass at 0.5 (a loop gain above 1 with the resonant kinds) with every
+// filter kind, drive off and at its fullest, and the shortest delay, held for the hold time on the
+// test signal, then lowered to 0.3 of itself with silence at the input: the output stays finite and
+// within the limit, and is quiet again within kQuietWithin. Blocks of the block size, 32-bit path.
+HoldFigures HoldThenLower(TestHost& host, const SoakOptions& options, RunFigures* total) {
+  HoldFigures figures;
+  std::printf("\nheld loops, %.0f s of audio each, then the feedback lowered to 0.3 of itself:\n", options.holdSeconds);
+  const auto block = static_cast<std::size_t>(options.blockSize);
+  std::vector<float> in[2] = {std::vector<float>(block), std::vector<float>(block)};
+  std::vector<float> out[2] = {std::vector<float>(block), std::vector<float>(block)};
+  float* inputs[2] = {in[0].data(), in[1].data()};
+  float* outputs[2] = {out[0].data(), out[1].data()};
+  for (const char* feedback : {"1", "-1"})
+    for (const char* filter : {"1 pole", "2 pole", "4 pole", "State variable"})
+      for (const char* drive : {"0", "10"}) {
+        HostedEffect effect(host);
+        effect.Start(options.sampleRate, options.blockSize);
+        const std::vector<std::pair<int, std::string>> texts = {
+            {kFeedbackAmount, feedback}, {kFilterMode, filter}, {kLowPassCutoff, "1"}, {kHighPassCutoff, "0.5"},
+            {kDriveAmount, drive},       {kDriveIterations, "16"}, {kDelayTime, "0.001"}};
+        for (const auto& [index, text] : texts) {
+          std::string typed = text;
+          effect.Dispatch(effString2Parameter, index, 0, typed.data());
+        }
+        const OutputLimit limit(effect);
+        TestSignal signal(options.sampleRate, 11);
+        AEffect* record = effect.Record();
+        double largest = 0.0;
+        bool withinLimit = true;
+        int64_t lastLoud = -1;
+        const auto held = static_cast<int64_t>(options.holdSeconds * options.sampleRate);
+        const auto afterwards = static_cast<int64_t>(2.0 * kQuietWithin * options.sampleRate);
+        for (int64_t done = 0; done < held + afterwards; done += options.blockSize) {
+          if (done >= held && done - options.blockSize < held) {
+            std::string lowered = std::to_string(0.3 * std::atof(feedback));
+            effect.Dispatch(effString2Parameter, kFeedbackAmount, 0, lowered.data());
+          }
+          if (done < held) {
+            signal.Fill(inputs[0], inputs[1], options.blockSize);
+          } else {
+            for (auto& channel : in) std::fill(channel.begin(), channel.end(), 0.0f);
+          }
+          const Clock::time_point start = Clock::now();
+          record->processReplacing(record, inputs, outputs, options.blockSize);
+          const double nanoseconds = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+          total->totalNanoseconds += nanoseconds;
+          total->worstNanoseconds = std::max(total->worstNanoseconds, nanoseconds);
+          ++total->blocks;
+          for (int c = 0; c < 2; ++c) {
+            for (int i = 0; i < options.blockSize; ++i) {
+              const double sample = out[c][i];
+              withinLimit = withinLimit && std::isfinite(sample) && std::fabs(sample) <= limit.For(in[c][i]);
+              largest = std::max(largest, std::fabs(sample));
+              if (done >= held && std::fabs(sample) > kQuiet) lastLoud = done + i - held;
+            }
+          }
+        }
+        total->audioSeconds += static_cast<double>(held + afterwards) / options.sampleRate;
+        const double toQuiet = static_cast<double>(lastLoud + 1) / options.sampleRate;
+        const bool passed = withinLimit && toQuiet <= kQuietWithin;
+        ++figures.runs;
+        figures.failures += !passed;
+        figures.passed = figures.passed && passed;
+        figures.largest = std::max(figures.largest, largest);
+        figures.slowestToQuiet = std::max(figures.slowestToQuiet, toQuiet);
+        std::printf("  feedback %-2s %-14s drive %-2s  largest %9.5f  limit %6.3f  quiet after %.3f s%s\n", feedback,
+                    filter, drive, largest, limit.For(1.0), toQuiet, passed ? "" : "  FAILED");
+      }
+  return figures;
 }
 
 void PrintRun(const std::string& label, const RunFigures& f) {
@@ -275,6 +384,7 @@ bool ParseOptions(int argc, char** argv, SoakOptions* options) {
       options->secondsPerRun = 180.0;
       options->randomSets = 24;
       options->sweepSeconds = 20.0;
+      options->holdSeconds = 600.0;
       options->budgetSeconds = 3600.0;
       continue;
     }
@@ -283,6 +393,7 @@ bool ParseOptions(int argc, char** argv, SoakOptions* options) {
     if (option == "--seconds") options->secondsPerRun = std::atof(value);
     else if (option == "--random-sets") options->randomSets = std::atoi(value);
     else if (option == "--sweep-seconds") options->sweepSeconds = std::atof(value);
+    else if (option == "--hold-seconds") options->holdSeconds = std::atof(value);
     else if (option == "--sample-rate") options->sampleRate = std::atof(value);
     else if (option == "--block-size") options->blockSize = std::atoi(value);
     else if (option == "--seed") options->seed = std::strtoull(value, nullptr, 10);
@@ -310,7 +421,7 @@ int main(int argc, char** argv) {
   SoakOptions options;
   if (!ParseOptions(argc, argv, &options)) {
     std::fprintf(stderr, "usage: %s [--long] [--seconds S] [--random-sets N] [--sweep-seconds S] "
-                         "[--sample-rate R] [--block-size B] [--seed X] [--budget S]\n", argv[0]);
+                         "[--hold-seconds S] [--sample-rate R] [--block-size B] [--seed X] [--budget S]\n", argv[0]);
     return 2;
   }
   TestHost host;
@@ -366,11 +477,12 @@ int main(int argc, char** argv) {
 
   SoakOptions sweepOptions = options;
   sweepOptions.secondsPerRun = options.sweepSeconds;
-  int sweepRuns = 0, sweepNonFinite = 0, sweepRunaway = 0, sweepLatched = 0;
-  double fastest = -1.0;
-  std::string fastestLabel;
-  std::printf("\nextreme settings, %.0f s of audio each, held still (only those that ran away are listed):\n",
-              options.sweepSeconds);
+  int sweepRuns = 0, sweepNonFinite = 0, sweepOverLimit = 0;
+  double sweepLargest = 0.0;
+  std::string sweepLargestLabel;
+  std::printf("\nextreme settings, %.0f s of audio each, held still: the largest output and the limit of the "
+              "feedback loop's bound (ceiling %.1f times the wet volume plus the dry path, at the input's peak)\n",
+              options.sweepSeconds, kFeedbackCeiling);
   for (const RunSetting& run : ExtremeSettings()) {
     if (overBudget()) {
       ++skipped;
@@ -378,24 +490,25 @@ int main(int argc, char** argv) {
     }
     const RunFigures figures = Play(host, run, sweepOptions, ++seed);
     ++sweepRuns;
-    if (figures.allocations > 0) failed = true;
+    if (figures.allocations > 0 || figures.nonFinite > 0 || figures.overLimit > 0) failed = true;
     total.allocations += figures.allocations;
     total.blocks += figures.blocks;
     total.audioSeconds += figures.audioSeconds;
     total.totalNanoseconds += figures.totalNanoseconds;
     total.worstNanoseconds = std::max(total.worstNanoseconds, figures.worstNanoseconds);
-    if (figures.nonFinite == 0 && figures.firstRunawayAt < 0) continue;
     sweepNonFinite += figures.nonFinite > 0;
-    sweepRunaway += figures.firstRunawayAt >= 0;
-    sweepLatched += !figures.recovered;
-    std::printf("  %s:\n", run.label.c_str());
-    PrintRun("", figures);
-    if (!figures.recovered) std::printf("    still non-finite after a program change and a restart\n");
-    if (figures.firstNonFiniteAt >= 0 && (fastest < 0 || figures.firstNonFiniteAt < fastest)) {
-      fastest = figures.firstNonFiniteAt;
-      fastestLabel = run.label;
+    sweepOverLimit += figures.overLimit > 0;
+    if (figures.largest > sweepLargest) {
+      sweepLargest = figures.largest;
+      sweepLargestLabel = run.label;
     }
+    std::printf("  %-88s largest %9.5f  limit %6.3f%s\n", run.label.c_str(), figures.largest, figures.limit,
+                figures.nonFinite > 0 ? "  NON-FINITE" : figures.overLimit > 0 ? "  OVER THE LIMIT" : "");
+    if (figures.nonFinite > 0) std::printf("    first non-finite output with: %s\n", figures.settingsAtFailure.c_str());
   }
+
+  const HoldFigures held = HoldThenLower(host, options, &total);
+  failed = failed || !held.passed;
 
   std::printf("\ntotal: %.0f s of audio in %lld blocks; %lld non-finite samples outside the sweep; largest "
               "output %.4g outside the sweep\n",
@@ -405,10 +518,12 @@ int main(int argc, char** argv) {
               total.totalNanoseconds / std::max<int64_t>(total.blocks, 1) / 1000.0, total.worstNanoseconds / 1000.0,
               options.blockSize);
   std::printf("allocations while processing: %lld\n", static_cast<long long>(total.allocations));
-  std::printf("extreme settings: %d run, %d gave non-finite output, %d went above %.0f", sweepRuns, sweepNonFinite,
-              sweepRunaway, kRunawayLevel);
-  if (fastest >= 0) std::printf("; fastest to non-finite: %.3f s (%s)", fastest, fastestLabel.c_str());
-  std::printf("; %d stayed non-finite after a program change and a restart\n", sweepLatched);
+  std::printf("extreme settings: %d run, %d gave non-finite output, %d went beyond the limit; largest output "
+              "%.5f (%s)\n",
+              sweepRuns, sweepNonFinite, sweepOverLimit, sweepLargest, sweepLargestLabel.c_str());
+  std::printf("held loops: %d held %.0f s and lowered, largest output %.5f, %d beyond the limit or non-finite, "
+              "slowest to quiet %.3f s\n",
+              held.runs, options.holdSeconds, held.largest, held.failures, held.slowestToQuiet);
   if (skipped > 0) std::printf("skipped for the time budget: %d runs\n", skipped);
   return failed ? 1 : 0;
 }

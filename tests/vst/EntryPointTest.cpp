@@ -1,5 +1,6 @@
 // The built plug-in library as a host sees it: loaded by path, asked for instances through its
 // exported entry points, its effect records read field by field.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -196,6 +197,58 @@ TEST_F(EntryPointTest, AHostStreamsAudioAsItWouldAfterOpening) {
     ASSERT_NE(out0[i], 9.f) << i;  // every frame was written
   }
   Dispatch(effect, effMainsChanged, 0, 0);
+}
+
+// A host that knows its tempo, with no calls recorded yet.
+void ForgetCallsAndAnswerTempo(TestHost& host) {
+  host.ForgetCalls();
+  host.product = "Test Host";
+  host.SetTempo(90.0);
+}
+
+// Calls made outside the host's opening identification (product text and vendor version).
+std::vector<VstInt32> CallsBeyondIdentification(const TestHost& host) {
+  std::vector<VstInt32> others;
+  for (const HostCall& call : host.Calls()) {
+    if (call.opcode != audioMasterGetProductString && call.opcode != audioMasterGetVendorVersion) {
+      others.push_back(call.opcode);
+    }
+  }
+  return others;
+}
+
+TEST_F(EntryPointTest, SampleRateBlockSizeSwitchingAndClosingMakeNoHostCalls) {
+  // A host may tear its transport down before it switches its plug-ins off or closes them, and
+  // hosts log time requests outside processing as faults: the time is asked only while processing.
+  TestHost& host = TestHost::Shared();
+  for (bool sendsOpen : {true, false}) {
+    SCOPED_TRACE(sendsOpen ? "after effOpen" : "a host that never sends effOpen");
+    AEffect* effect = Instance();
+    ASSERT_NE(effect, nullptr);
+    if (sendsOpen) Dispatch(effect, effOpen);
+    ForgetCallsAndAnswerTempo(host);
+    Dispatch(effect, effSetProgram, 0, 4);  // "Syncopated Drummer": a note value follows the tempo
+    Dispatch(effect, effSetSampleRate, 0, 0, nullptr, 48000.f);
+    Dispatch(effect, effSetBlockSize, 0, 256);
+    Dispatch(effect, effMainsChanged, 0, 1);
+    EXPECT_EQ(CallsBeyondIdentification(host), std::vector<VstInt32>{});
+
+    std::vector<float> left(256, 0.5f), right(256, -0.5f), out0(256), out1(256);
+    float* inputs[] = {left.data(), right.data()};
+    float* outputs[] = {out0.data(), out1.data()};
+    effect->processReplacing(effect, inputs, outputs, 256);
+    EXPECT_EQ(host.CountOf(audioMasterGetTime), 1) << "processing asks";
+
+    ForgetCallsAndAnswerTempo(host);
+    Dispatch(effect, effMainsChanged, 0, 0);
+    Dispatch(effect, effSetSampleRate, 0, 0, nullptr, 44100.f);
+    Dispatch(effect, effSetBlockSize, 0, 512);
+    Dispatch(effect, effMainsChanged, 0, 1);
+    Dispatch(effect, effMainsChanged, 0, 0);
+    opened.erase(std::find(opened.begin(), opened.end(), effect));
+    Dispatch(effect, effClose);
+    EXPECT_EQ(CallsBeyondIdentification(host), std::vector<VstInt32>{});
+  }
 }
 
 }  // namespace

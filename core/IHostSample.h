@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cmath>
+#include <limits>
+
+/// A 64-bit sample converted for a host's 32-bit buffer. Beyond the float range a plain conversion
+/// gives an infinity, which no host, meter or limiter handles: such samples are held at the largest
+/// float of their sign, and a NaN becomes silence. Inside the range it is the plain conversion.
+inline float ToHostSample(double sample) noexcept {
+  constexpr double kLargest = std::numeric_limits<float>::max();
+  if (std::isnan(sample)) return 0.0f;
+  if (sample > kLargest) return std::numeric_limits<float>::max();
+  if (sample < -kLargest) return -std::numeric_limits<float>::max();
+  return static_cast<float>(sample);
+}
+
+/// A 64-bit sample added to what a host's 32-bit buffer holds, with the sum limited as above. For
+/// sums inside the range it is exactly the 32-bit addition of the converted sample: the sum of two
+/// floats, formed in double precision and rounded once, is the correctly rounded float sum.
+inline float AddToHostSample(float held, double sample) noexcept {
+  return ToHostSample(static_cast<double>(held) + static_cast<double>(ToHostSample(sample)));
+}
