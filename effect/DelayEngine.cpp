@@ -66,32 +66,86 @@ void DelayEngine::Process(const EngineSettings& settings, double tempo,
     // LFO and drift advance with no regard to the audio, so a stretch of them goes first and the
     // targets of its samples are computed together; each sample sees them as it would in turn.
     PrepareTargets(settings, block, count);
-    for (int k = 0; k < count; ++k) ProcessSample(settings, block, k, inputs, outputs, start + k);
+    if (settings.driveAmount > 0.0 && ReadsPrecedeWrites(count)) {
+      ProcessStretchReadingAhead(settings, block, inputs, outputs, start, count);
+    } else {
+      for (int k = 0; k < count; ++k) {
+        const SampleFront front = ProcessFront(settings, block, k, inputs, start + k, 0);
+        ProcessBack(settings, block, front, nullptr, outputs, start + k);
+      }
+    }
   }
 }
 
-void DelayEngine::ProcessSample(const EngineSettings& settings, const BlockConstants& block,
-                                int stretchIndex, const double* const* inputs,
-                                double* const* outputs, int i) {
-  const double inputLeft = SampleOrSilence(inputs[0][i]);
-  const double inputRight = SampleOrSilence(inputs[1][i]);
+bool DelayEngine::ReadsPrecedeWrites(int count) const {
+  // A delay moves from where it is toward its targets and never beyond them, so its smallest and
+  // largest value over the stretch are among these. The four points of a read reach two samples
+  // past its position; one more sample of margin covers rounding.
+  double shortest = std::min(mLeftDelay, mRightDelay);
+  double longest = std::max(mLeftDelay, mRightDelay);
+  for (int k = 0; k < count; ++k) {
+    shortest = std::min({shortest, mStretch.leftTargets[k], mStretch.rightTargets[k]});
+    longest = std::max({longest, mStretch.leftTargets[k], mStretch.rightTargets[k]});
+  }
+  const double margin = count + 3.0;
+  return shortest >= margin && longest <= mLeftLine.Length() - margin;
+}
+
+void DelayEngine::ProcessStretchReadingAhead(const EngineSettings& settings,
+                                             const BlockConstants& block,
+                                             const double* const* inputs, double* const* outputs,
+                                             int start, int count) {
+  // Every read of the stretch lies before its writes, so the reads, rotations and filters of all
+  // its samples go first; the drive's first pass then shapes them independently of each other,
+  // and the rest of each sample follows in order. Each step sees what it would in turn.
+  for (int k = 0; k < count; ++k)
+    mStretch.fronts[k] = ProcessFront(settings, block, k, inputs, start + k, k);
+  const double drive = settings.driveAmount;
+  for (int k = 0; k < count; ++k) {
+    const SampleFront& front = mStretch.fronts[k];
+    DriveShapePair(drive * front.wetLeft, drive * front.wetRight, mStretch.firstShapes[k][0],
+                   mStretch.firstShapes[k][1]);
+  }
+  for (int k = 0; k < count; ++k)
+    ProcessBack(settings, block, mStretch.fronts[k], mStretch.firstShapes[k], outputs, start + k);
+}
+
+DelayEngine::SampleFront DelayEngine::ProcessFront(const EngineSettings& settings,
+                                                   const BlockConstants& block, int stretchIndex,
+                                                   const double* const* inputs, int i,
+                                                   int writesAhead) {
+  SampleFront front;
+  front.inputLeft = SampleOrSilence(inputs[0][i]);
+  front.inputRight = SampleOrSilence(inputs[1][i]);
   UpdatePanMode(settings);
   GlideDelays(stretchIndex);
-  FollowDucking(settings, inputLeft, inputRight);
+  FollowDucking(settings, front.inputLeft, front.inputRight);
   // (LFO and drift advanced with the stretch, PrepareTargets.)
-  double wetLeft = 0.0, wetRight = 0.0;
-  ReadLines(wetLeft, wetRight);
-  RotateCircular(wetLeft, wetRight);
-  FilterFeedback(block, wetLeft, wetRight);
-  Drive(settings, block, wetLeft, wetRight);
+  int writePosition = mWritePosition + writesAhead;
+  if (writePosition >= mLeftLine.Length()) writePosition -= mLeftLine.Length();
+  ReadLines(writePosition, front.wetLeft, front.wetRight);
+  RotateCircular(front.wetLeft, front.wetRight);
+  FilterFeedback(block, front.wetLeft, front.wetRight);
+  front.panMode = mCurrentPanMode;
+  front.panFadeGain = mPanFadeGain;
+  front.inputAngle = mInputAngle;
+  front.duckingEnvelope = mDuckingEnvelope;
+  return front;
+}
+
+void DelayEngine::ProcessBack(const EngineSettings& settings, const BlockConstants& block,
+                              const SampleFront& front, const double* firstShapes,
+                              double* const* outputs, int i) {
+  double wetLeft = front.wetLeft, wetRight = front.wetRight;
+  Drive(settings, block, firstShapes, wetLeft, wetRight);
   BoundFeedback(wetLeft, wetRight);
-  double rotatedLeft = inputLeft, rotatedRight = inputRight;
-  RotateInput(rotatedLeft, rotatedRight);
-  WriteLines(settings, wetLeft, wetRight, rotatedLeft, rotatedRight);
+  double rotatedLeft = front.inputLeft, rotatedRight = front.inputRight;
+  RotateInput(front.inputAngle, rotatedLeft, rotatedRight);
+  WriteLines(settings, front, wetLeft, wetRight, rotatedLeft, rotatedRight);
   AdvanceWritePosition();
-  const double wetGain = WetGain(settings);
-  outputs[0][i] = inputLeft * settings.dryVolume + wetGain * wetLeft;
-  outputs[1][i] = inputRight * settings.dryVolume + wetGain * wetRight;
+  const double wetGain = WetGain(settings, front.duckingEnvelope);
+  outputs[0][i] = front.inputLeft * settings.dryVolume + wetGain * wetLeft;
+  outputs[1][i] = front.inputRight * settings.dryVolume + wetGain * wetRight;
 }
 
 void DelayEngine::PassDrySignal(const EngineSettings& settings, const double* const* inputs,
@@ -241,13 +295,13 @@ void DelayEngine::AdvanceDrift(const EngineSettings& settings, const BlockConsta
   mDriftPosition = AdvanceDriftPosition(mDriftPosition, mDriftVelocity, mTimeStep);
 }
 
-void DelayEngine::ReadLines(double& wetLeft, double& wetRight) const {
-  const double writePosition = static_cast<double>(mWritePosition);
+void DelayEngine::ReadLines(int writePosition, double& wetLeft, double& wetRight) const {
   // The bounded loop keeps the lines far inside the 32-bit range, but input samples near its top
   // (which count as audio) plus the fed-back signal can still read back as infinite or NaN. Such
   // values read as silence, so nothing non-finite reaches the filters, which would keep it for good.
-  wetLeft = SampleOrSilence(mLeftLine.Read(writePosition - mLeftDelay));
-  wetRight = SampleOrSilence(mRightLine.Read(writePosition - mRightDelay));
+  const double position = static_cast<double>(writePosition);
+  wetLeft = SampleOrSilence(mLeftLine.Read(position - mLeftDelay));
+  wetRight = SampleOrSilence(mRightLine.Read(position - mRightDelay));
 }
 
 void DelayEngine::CachedRotation::Update(double newAngle) {
@@ -268,7 +322,7 @@ void DelayEngine::FilterFeedback(const BlockConstants& block, double& wetLeft, d
 }
 
 void DelayEngine::Drive(const EngineSettings& settings, const BlockConstants& block,
-                        double& wetLeft, double& wetRight) {
+                        const double* firstShapes, double& wetLeft, double& wetRight) {
   const double drive = settings.driveAmount;
   if (!(drive > 0.0)) return;
   const double mix = settings.driveMix;
@@ -278,7 +332,12 @@ void DelayEngine::Drive(const EngineSettings& settings, const BlockConstants& bl
     const double drivenLeft = drive * wetLeft;
     const double drivenRight = drive * wetRight;
     double shapedLeft = 0.0, shapedRight = 0.0;
-    DriveShapePair(drivenLeft, drivenRight, shapedLeft, shapedRight);
+    if (pass == 0 && firstShapes) {
+      shapedLeft = firstShapes[0];
+      shapedRight = firstShapes[1];
+    } else {
+      DriveShapePair(drivenLeft, drivenRight, shapedLeft, shapedRight);
+    }
     wetLeft = DriveBlend(drivenLeft, shapedLeft, DriveWeight(mDriveMemory, shapedLeft, mix), drive);
     mDriveMemory = shapedRight;
     wetRight =
@@ -288,23 +347,25 @@ void DelayEngine::Drive(const EngineSettings& settings, const BlockConstants& bl
   }
 }
 
-void DelayEngine::RotateInput(double& left, double& right) {
+void DelayEngine::RotateInput(double inputAngle, double& left, double& right) {
   // The same rotation as the circular one: pR = sin(a) inL + cos(a) inR is the same sum.
-  mInputRotation.Update(mInputAngle * 0.5);
+  mInputRotation.Update(inputAngle * 0.5);
   Rotate(mInputRotation.cosine, mInputRotation.sine, left, right);
 }
 
-void DelayEngine::WriteLines(const EngineSettings& settings, double wetLeft, double wetRight,
-                             double inputLeft, double inputRight) {
+void DelayEngine::WriteLines(const EngineSettings& settings, const SampleFront& front,
+                             double wetLeft, double wetRight, double inputLeft,
+                             double inputRight) {
   const double feedback = settings.feedback;
   const double left = feedback * wetLeft + inputLeft;
   const double right = feedback * wetRight + inputRight;
-  if (mCurrentPanMode == kPanPingPong) {
-    mLeftLine.Store(mWritePosition, right * mPanFadeGain);
-    mRightLine.Store(mWritePosition, left * mPanFadeGain);
+  const double gain = front.panFadeGain;
+  if (front.panMode == kPanPingPong) {
+    mLeftLine.Store(mWritePosition, right * gain);
+    mRightLine.Store(mWritePosition, left * gain);
   } else {
-    mLeftLine.Store(mWritePosition, left * mPanFadeGain);
-    mRightLine.Store(mWritePosition, right * mPanFadeGain);
+    mLeftLine.Store(mWritePosition, left * gain);
+    mRightLine.Store(mWritePosition, right * gain);
   }
 }
 
@@ -313,6 +374,6 @@ void DelayEngine::AdvanceWritePosition() {
   if (mWritePosition == mLeftLine.Length()) mWritePosition = 0;
 }
 
-double DelayEngine::WetGain(const EngineSettings& settings) const {
-  return DuckedWetGain(settings.duckingAmount, mDuckingEnvelope, settings.wetVolume);
+double DelayEngine::WetGain(const EngineSettings& settings, double duckingEnvelope) const {
+  return DuckedWetGain(settings.duckingAmount, duckingEnvelope, settings.wetVolume);
 }

@@ -70,6 +70,19 @@ private:
   /// Samples whose delay targets are computed together, two at a time.
   static constexpr int kStretchFrames = 64;
 
+  /// What the first half of a sample (up to the feedback filters) leaves for the second: its
+  /// input, its filtered wet pair, and the pan and ducking state as the sample set them.
+  struct SampleFront {
+    double inputLeft = 0.0;
+    double inputRight = 0.0;
+    double wetLeft = 0.0;
+    double wetRight = 0.0;
+    int32_t panMode = 0;
+    double panFadeGain = 1.0;
+    double inputAngle = 0.0;
+    double duckingEnvelope = 0.0;
+  };
+
   /// The modulation state of a stretch of samples (as each sample sees it, before its own advance)
   /// and the delay targets it gives. An extra entry pads an odd stretch to whole pairs. Not
   /// over-aligned: the 32-bit Windows runtime's allocator gives 8-byte alignment only, so the
@@ -79,34 +92,48 @@ private:
     double driftPositions[kStretchFrames + 1];
     double leftTargets[kStretchFrames + 1];
     double rightTargets[kStretchFrames + 1];
+    SampleFront fronts[kStretchFrames];
+    double firstShapes[kStretchFrames][2];  ///< the drive's first pass, left and right
   };
 
   /// Advances LFO and drift over the next count samples and fills the stretch's targets.
   void PrepareTargets(const EngineSettings& settings, const BlockConstants& block, int count);
   void TargetDelayPair(const EngineSettings& settings, const BlockConstants& block, int k);
-  /// One sample i of the call, the stretchIndex-th of its stretch.
-  void ProcessSample(const EngineSettings& settings, const BlockConstants& block,
-                     int stretchIndex, const double* const* inputs, double* const* outputs, int i);
+  /// Whether no read of the next count samples reaches a sample that one of them writes.
+  bool ReadsPrecedeWrites(int count) const;
+  /// A stretch whose reads all precede its writes: the first halves of all its samples, then the
+  /// drive's first pass for all of them, then the second halves.
+  void ProcessStretchReadingAhead(const EngineSettings& settings, const BlockConstants& block,
+                                  const double* const* inputs, double* const* outputs, int start,
+                                  int count);
+  /// The first half of sample i of the call, the stretchIndex-th of its stretch, whose write comes
+  /// writesAhead samples after the current write position.
+  SampleFront ProcessFront(const EngineSettings& settings, const BlockConstants& block,
+                           int stretchIndex, const double* const* inputs, int i, int writesAhead);
+  /// The second half of sample i; firstShapes: the drive's first pass if already computed, or null.
+  void ProcessBack(const EngineSettings& settings, const BlockConstants& block,
+                   const SampleFront& front, const double* firstShapes, double* const* outputs,
+                   int i);
 
-  // The steps of one sample, in the order ProcessSample takes them (LFO and drift advance with
-  // the stretch).
+  // The steps of one sample, in the order ProcessFront and ProcessBack take them (LFO and drift
+  // advance with the stretch).
   void SnapDelaysToTargets(const EngineSettings& settings, const BlockConstants& block);
   void UpdatePanMode(const EngineSettings& settings);
   void GlideDelays(int stretchIndex);
   void FollowDucking(const EngineSettings& settings, double inputLeft, double inputRight);
   void AdvanceLfo(const EngineSettings& settings);
   void AdvanceDrift(const EngineSettings& settings, const BlockConstants& block);
-  void ReadLines(double& wetLeft, double& wetRight) const;
+  void ReadLines(int writePosition, double& wetLeft, double& wetRight) const;
   void RotateCircular(double& wetLeft, double& wetRight);
   void FilterFeedback(const BlockConstants& block, double& wetLeft, double& wetRight);
-  void Drive(const EngineSettings& settings, const BlockConstants& block, double& wetLeft,
-             double& wetRight);
+  void Drive(const EngineSettings& settings, const BlockConstants& block, const double* firstShapes,
+             double& wetLeft, double& wetRight);
   // (then BoundFeedback, FeedbackBound.h)
-  void RotateInput(double& left, double& right);
-  void WriteLines(const EngineSettings& settings, double wetLeft, double wetRight,
-                  double inputLeft, double inputRight);
+  void RotateInput(double inputAngle, double& left, double& right);
+  void WriteLines(const EngineSettings& settings, const SampleFront& front, double wetLeft,
+                  double wetRight, double inputLeft, double inputRight);
   void AdvanceWritePosition();
-  double WetGain(const EngineSettings& settings) const;
+  double WetGain(const EngineSettings& settings, double duckingEnvelope) const;
 
   void PassDrySignal(const EngineSettings& settings, const double* const* inputs,
                      double* const* outputs, int frames) const;
