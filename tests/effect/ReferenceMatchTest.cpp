@@ -299,5 +299,36 @@ TEST(ReferenceMatchTest, TheEngineStaysWithinItsToleranceOfTheCLibrarysMathOverT
   RecordProperty("largest_difference", testing::PrintToString(largest));
 }
 
+TEST(ReferenceMatchTest, CallsOfOneFrameAndOf65536FramesGiveTheOutputOf512FrameCalls) {
+  // Each instance draws its own part of the drift's sequence, so the drift is off here; the LFO,
+  // the drive (its reading ahead within a stretch, and its sample-by-sample path for the short
+  // delay of "Gentle Comb") and the note values run.
+  struct Case { const char* name; int preset; std::vector<IPresetValue> values; };
+  const Case cases[] = {
+    {"defaults with an LFO", -1, {{kDriftAmount, 0.0}, {kLfoAmount, 0.3}, {kStereoOffset, 0.2}}},
+    {"Hard Sell", 2, {{kDriftAmount, 0.0}}},
+    {"Gentle Comb", 5, {{kDriftAmount, 0.0}}},
+    {"16 drive passes, circular", -1,
+     {{kDriftAmount, 0.0}, {kDriveAmount, 4.0}, {kDriveIterations, 16}, {kPanMode, kPanCircular},
+      {kPanning, 0.7}, {kFilterMode, kFilterStateVariable}, {kDuckingAmount, 2.0}}},
+  };
+  const Stereo input = TestSignal();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto render = [&](int blockSize, int callSize) {
+      HostedDelay fx(44100.0, blockSize);
+      Prepare(fx, {c.name, c.preset, c.values, {}});
+      return fx.ProcessDouble(input, {callSize});
+    };
+    const Stereo usual = render(512, 512);
+    for (const auto& [blockSize, callSize] : {std::pair{512, 1}, std::pair{65536, 65536}}) {
+      SCOPED_TRACE(testing::Message() << callSize << "-frame calls");
+      const Stereo other = render(blockSize, callSize);
+      EXPECT_EQ(FirstDifference(other.left, usual.left), -1);
+      EXPECT_EQ(FirstDifference(other.right, usual.right), -1);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace enginetest
