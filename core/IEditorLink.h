@@ -1,8 +1,8 @@
 #pragma once
 
-/// What the plugin base needs of its editor. The editor class implements it; the plugin owns the
-/// editor through this interface from AttachEditor until the plugin is destroyed, and destroys it
-/// before anything else.
+/// What the plugin base and the adapter need of their editor. The editor class implements it; the
+/// plugin owns the editor through this interface from AttachEditor until the plugin is destroyed,
+/// and destroys it before anything else.
 class IEditorLink {
 public:
   virtual ~IEditorLink() = default;
@@ -18,4 +18,13 @@ public:
   /// The editor's size in pixels.
   virtual int Width() const = 0;
   virtual int Height() const = 0;
+
+  /// Whether this build's window layer can open the editor's window at all. The adapter announces
+  /// an editor to the host only then: a host would otherwise open an empty frame.
+  virtual bool OpensWindows() const = 0;
+  /// Opens the editor's window inside the host's window; the new native window, or null when none
+  /// could be made. User-interface thread, plugin lock held.
+  virtual void* OpenEditorWindow(void* parentWindow) = 0;
+  /// Closes the window if one is open; the controls keep their state. User-interface thread.
+  virtual void CloseEditorWindow() = 0;
 };

@@ -66,9 +66,11 @@ void IParameter::AssignNormalised(double normalised) noexcept {
   Assign(value);
 }
 
-double IParameter::NormalisedValue() const noexcept {
-  const double value = mValue < mMin ? mMin : std::min(mValue, mMax);
-  return std::pow((value - mMin) / (mMax - mMin), 1.0 / mShape);
+double IParameter::NormalisedValue() const noexcept { return Normalise(mValue); }
+
+double IParameter::Normalise(double value) const noexcept {
+  const double limited = value < mMin ? mMin : std::min(value, mMax);
+  return std::pow((limited - mMin) / (mMax - mMin), 1.0 / mShape);
 }
 
 const IDisplayText* IParameter::FirstTextFor(double value) const noexcept {

@@ -51,6 +51,8 @@ public:
 
   /// The current value normalised to 0..1 (the value is limited to the range first).
   double NormalisedValue() const noexcept;
+  /// Any value in the parameter's own units normalised the same way; a NaN stays a NaN.
+  double Normalise(double value) const noexcept;
 
   /// Writes the display text of a value into out (kFormatSize bytes, always zero-terminated).
   /// normalised: the value is in 0..1 and is mapped through the shape (not snapped, not limited).

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/IPluginLock.h"
+#include "effect/TavroDelayEditor.h"
 #include "effect/TavroDelayParameters.h"
 #include "vst/IPlugFactory.h"
 
@@ -28,6 +29,7 @@ IPlugVST* CreatePlugin(audioMasterCallback host) { return new TavroDelay(host); 
 
 TavroDelay::TavroDelay(audioMasterCallback host) : IPlugVST(host, kIdentity) {
   DeclareTavroDelayParameters(*this);
+  mGraphics = LayOutEditor(*this);
   MakeFactoryPresets(*this);
 }
 
@@ -36,6 +38,7 @@ TavroDelay::~TavroDelay() = default;
 void TavroDelay::ParameterChanged(int index) {
   IPluginLockGuard hold(Lock());
   if (index == kFilterMode) mEngine.SwitchFilterKind(WholeValue(kFilterMode));
+  if (mGraphics) GreyDependentControls(*mGraphics, *this, index);
 }
 
 void TavroDelay::RestartProcessing() {

@@ -7,6 +7,8 @@
 #include "effect/TavroDelayParams.h"
 #include "vst/IPlugVST.h"
 
+class IGraphics;
+
 /// The stereo delay effect: two ten-second delay lines read at smoothly moving, modulated,
 /// optionally tempo-synchronised delays; two crossfading feedback filters, a drive stage, three
 /// stereo modes and ducking of the wet signal. Its 22 parameters are in TavroDelayParams.h.
@@ -32,7 +34,8 @@ public:
   /// plugin lock; may allocate (never called on the audio thread by the adapter).
   void RestartProcessing() override;
 
-  /// "Filter mode" switches both feedback filters to the new kind with a crossfade. Takes the
+  /// "Filter mode" switches both feedback filters to the new kind with a crossfade; five parameters
+  /// grey out or enable the editor's controls that depend on them (TavroDelayEditor.h). Takes the
   /// plugin lock.
   void ParameterChanged(int index) override;
 
@@ -51,6 +54,9 @@ public:
   /// The tempo used when the host reports none (or less than 1 BPM), in beats per minute.
   static constexpr double kFallbackTempo = 120.0;
 
+  /// The editor the layout built; the plugin owns it (Editor()).
+  IGraphics* Graphics() const noexcept { return mGraphics; }
+
 private:
   double Value(TavroDelayParam parameter) const { return Parameter(parameter)->Value(); }
   /// An enumerated or integer parameter, truncated toward zero.
@@ -64,4 +70,5 @@ private:
   /// The host's tempo as asked at the start of the current (or last) processing call: the host's
   /// time information describes a whole block, and the host is asked only while processing.
   double mTempo = kFallbackTempo;
+  IGraphics* mGraphics = nullptr;
 };

@@ -363,10 +363,15 @@ void IPlugVST::AdoptEditorSize(int, int) {
 
 void IPlugVST::AttachEditor(IEditorLink* editor) {
   IPlugBase::AttachEditor(editor);
-  IEditorLink* attached = Editor();
+  IEditorLink* attached = WindowedEditor();
   if (!attached) return;
   mEffect.flags |= effFlagsHasEditor;
   mEditRect = EditRectFor(*attached);
+}
+
+IEditorLink* IPlugVST::WindowedEditor() noexcept {
+  IEditorLink* editor = Editor();
+  return editor && editor->OpensWindows() ? editor : nullptr;
 }
 
 void IPlugVST::ChangeLatency(int samples) {

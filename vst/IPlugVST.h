@@ -51,7 +51,9 @@ public:
   /// and publishes the final channel counts in the record and the speaker arrangements.
   void PrepareForHost() override;
   void AdoptEditorSize(int width, int height) override;
-  /// The base's steps; then the record announces an editor of the editor's size.
+  /// The base's steps; then, when the editor's window layer can open a window, the record announces
+  /// an editor of the editor's size. A build without one announces none: a host would otherwise
+  /// open an empty frame.
   void AttachEditor(IEditorLink* editor) override;
   /// Samples; also the record's initialDelay (the host is not told).
   void ChangeLatency(int samples) override;
@@ -100,6 +102,10 @@ private:
   VstIntPtr SetBlockSizeFromHost(VstIntPtr frames);
   VstIntPtr MainsChanged(VstIntPtr value);
   VstIntPtr EditGetRect(void* ptr);
+  VstIntPtr EditOpen(void* parentWindow);
+  VstIntPtr EditClose();
+  /// The attached editor when it can open a window (what the record announces), else null.
+  IEditorLink* WindowedEditor() noexcept;
   VstIntPtr GetChunk(VstInt32 index, void* ptr);
   VstIntPtr SetChunk(VstInt32 index, VstIntPtr size, const void* data);
   VstIntPtr ProcessEvents(const VstEvents* events);

@@ -133,6 +133,8 @@ VstIntPtr IPlugVST::Dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, v
     case effSetBlockSize: return SetBlockSizeFromHost(value);
     case effMainsChanged: return MainsChanged(value);
     case effEditGetRect: return EditGetRect(ptr);
+    case effEditOpen: return EditOpen(ptr);
+    case effEditClose: return EditClose();
     case effIdentify: return kEffectIdentity;
     case effGetChunk: return GetChunk(index, ptr);
     case effSetChunk: return SetChunk(index, value, ptr);
@@ -264,8 +266,23 @@ VstIntPtr IPlugVST::MainsChanged(VstIntPtr value) {
 }
 
 VstIntPtr IPlugVST::EditGetRect(void* ptr) {
-  if (!Editor() || !ptr) return 0;
+  if (!WindowedEditor() || !ptr) return 0;
   *static_cast<ERect**>(ptr) = &mEditRect;
+  return 1;
+}
+
+VstIntPtr IPlugVST::EditOpen(void* parentWindow) {
+  IEditorLink* editor = WindowedEditor();
+  if (!editor || !editor->OpenEditorWindow(parentWindow)) return 0;
+  EditorOpened();
+  return 1;
+}
+
+VstIntPtr IPlugVST::EditClose() {
+  IEditorLink* editor = WindowedEditor();
+  if (!editor) return 0;
+  EditorClosing();
+  editor->CloseEditorWindow();
   return 1;
 }
 

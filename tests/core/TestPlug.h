@@ -143,9 +143,19 @@ public:
   void CreateSurfaces() override { ++surfacesCreated; }
   int Width() const override { return 736; }
   int Height() const override { return 512; }
+  bool OpensWindows() const override { return opensWindows; }
+  void* OpenEditorWindow(void* parentWindow) override {
+    openedIn.push_back(parentWindow);
+    return opensWindows ? &window : nullptr;
+  }
+  void CloseEditorWindow() override { ++closed; }
 
   std::vector<Shown> shown;
   int surfacesCreated = 0;
+  bool opensWindows = true;
+  std::vector<void*> openedIn;  ///< the parent window of every opening
+  int closed = 0;
+  int window = 0;  ///< its address stands for the window
 
 private:
   const IPlugBase* mPlug;

@@ -739,6 +739,33 @@ TEST_F(DispatcherTest, EditorWindowRequestsWithoutAnEditorAnswer0) {
   EXPECT_EQ(Dispatch(effEditClose), 0);
 }
 
+// A build whose window layer opens no window keeps its editor to itself: the host is told of none.
+TEST_F(DispatcherTest, AnEditorThatOpensNoWindowIsNotAnnounced) {
+  auto* editor = new testplug::RecordingEditor();
+  editor->opensWindows = false;
+  plug->AttachEditor(editor);
+  EXPECT_EQ(effect->flags, 0x1010);
+  ERect* rect = nullptr;
+  EXPECT_EQ(Dispatch(effEditGetRect, 0, 0, &rect), 0);
+  EXPECT_EQ(rect, nullptr);
+  int parent = 0;
+  EXPECT_EQ(Dispatch(effEditOpen, 0, 0, &parent), 0);
+  EXPECT_EQ(Dispatch(effEditClose), 0);
+  EXPECT_TRUE(editor->openedIn.empty());
+  EXPECT_EQ(editor->closed, 0);
+}
+
+TEST_F(DispatcherTest, EditorWindowOpensInTheHostsWindowAndCloses) {
+  auto* editor = new testplug::RecordingEditor();
+  plug->AttachEditor(editor);
+  int parent = 0;
+  EXPECT_EQ(Dispatch(effEditOpen, 0, 0, &parent), 1);
+  EXPECT_EQ(editor->openedIn, std::vector<void*>{&parent});
+  EXPECT_EQ(Dispatch(effEditClose), 1);
+  EXPECT_EQ(Dispatch(effEditClose), 1) << "closing a closed editor is harmless";
+  EXPECT_EQ(editor->closed, 2);
+}
+
 TEST_F(DispatcherTest, OpenNotifiesEveryParameterAndPublishesTheChannelCounts) {
   effect->numInputs = 0;
   Dispatch(effOpen);

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+/// A colour with opacity, each channel 0..255 in this order: alpha, red, green, blue.
+struct IColour {
+  int32_t alpha = 255;
+  int32_t red = 0;
+  int32_t green = 0;
+  int32_t blue = 0;
+};
+static_assert(sizeof(IColour) == 16 && offsetof(IColour, red) == 4 && offsetof(IColour, blue) == 12);
+
+inline constexpr IColour kOpaqueBlack{255, 0, 0, 0};
+inline constexpr IColour kOpaqueWhite{255, 255, 255, 255};

@@ -1,0 +1,255 @@
+#include "editor/IGraphics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/IPlugBase.h"
+#include "core/IPluginLock.h"
+#include "editor/IBitmapCache.h"
+#include "editor/IBitmapControl.h"
+#include "editor/IPlatformBitmap.h"
+#include "raster/IBlit.h"
+#include "raster/IMemoryBitmap.h"
+
+namespace {
+
+int32_t BlitModeFor(int32_t method) {
+  switch (method) {
+    case IBlendMode::kPlainCopy: return kBlitCopy;
+    case IBlendMode::kAdditive: return kBlitSourceAlpha | kBlitAdd;
+    case IBlendMode::kColourDodge: return kBlitSourceAlpha | kBlitDodge;
+    default: return kBlitSourceAlpha | kBlitCopy;
+  }
+}
+
+// Every frame keeps at least one pixel along the stacking direction: a count of 0 would divide by
+// zero, and more frames than pixels would leave frames of no size.
+int UsableFrameCount(int frameCount, int extent) {
+  return std::clamp(frameCount, 1, std::max(extent, 1));
+}
+
+}  // namespace
+
+IGraphics::IGraphics(IPlugBase& plugin, int width, int height, int frameRate)
+    : mPlugin(plugin), mWidth(width), mHeight(height), mFrameRate(frameRate) {}
+
+IGraphics::~IGraphics() { DeleteControls(); }
+
+void IGraphics::DeleteControls() {
+  while (!mControls.empty()) mControls.pop_back();
+}
+
+// ---- Virtual operations with a body here ----
+
+bool IGraphics::MeasureTextBox(const ITextStyle&, const char*, IRectangle&) { return false; }
+
+void IGraphics::ChangeSize(int width, int height) {
+  if (width == mWidth && height == mHeight) return;
+  IPluginLockGuard hold(mPlugin.Lock());
+  mWidth = width;
+  mHeight = height;
+  ForgetCapture();
+  DeleteControls();
+  CreateSurfaces();
+  mPlugin.AdoptEditorSize(width, height);
+}
+
+bool IGraphics::HasWindow() { return NativeWindow() != nullptr; }
+
+const char* IGraphics::RendererName() { return ""; }
+
+void IGraphics::HidePointer() {}
+
+void IGraphics::RestorePointer() {}
+
+std::unique_ptr<IRasterBitmap> IGraphics::LoadPlatformBitmap(int resourceId, const char* path) {
+  return ::LoadPlatformBitmap(resourceId, path);
+}
+
+std::unique_ptr<IRasterBitmap> IGraphics::CreateBackBuffer(int width, int height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  return IMemoryBitmap::Create(width, height, kBackBufferRowAlignment);
+}
+
+// ---- The plugin's side ----
+
+void IGraphics::ShowParameterValue(int index, double value, bool normalised) {
+  // Controls bound outside the table are bound to nothing: no value reaches them.
+  const IParameter* parameter = mPlugin.Parameter(index);
+  if (!parameter) return;
+  if (!normalised) value = parameter->Normalise(value);
+  // The parameter keeps its value for a NaN, and so do the controls; they never hold one.
+  if (std::isnan(value)) return;
+  value = std::clamp(value, 0.0, 1.0);
+  for (const std::unique_ptr<IControl>& control : mControls) {
+    if (control->ParameterIndex() == index) control->ApplyHostValue(value);
+  }
+}
+
+void IGraphics::CreateSurfaces() {
+  mBackBuffer = CreateBackBuffer(mWidth, mHeight);
+  if (!mBackBuffer) mBackBuffer = IMemoryBitmap::Create(0, 0);
+  mScratchBitmap = IMemoryBitmap::Create(0, 0);
+}
+
+// ---- Building ----
+
+int IGraphics::AppendControl(std::unique_ptr<IControl> control) {
+  control->mEditor = this;
+  mControls.push_back(std::move(control));
+  return ControlCount() - 1;
+}
+
+void IGraphics::SetBackground(const IBitmapStrip& strip) {
+  auto background = std::make_unique<IBitmapControl>(&mPlugin, 0, 0, -1, strip, IBlendMode::kPlainCopy);
+  background->mEditor = this;
+  mControls.insert(mControls.begin(), std::move(background));
+}
+
+IBitmapStrip IGraphics::LoadBitmapStrip(int resourceId, const char* path, int frameCount) {
+  const IRasterBitmap* image =
+      IBitmapCache::Find(resourceId, [&] { return LoadPlatformBitmap(resourceId, path); });
+  IBitmapStrip strip;
+  strip.image = image;
+  strip.width = image ? image->Width() : 0;
+  strip.height = image ? image->Height() : 0;
+  strip.frameCount = UsableFrameCount(frameCount, strip.height);
+  strip.framesSideBySide = false;
+  return strip;
+}
+
+// ---- Drawing ----
+
+bool IGraphics::DrawStripFrame(const IBitmapStrip& strip, const IRectangle& destination, int sourceX,
+                               int sourceY, const IBlendMode* blend) {
+  if (!strip.image || !mBackBuffer) return false;
+  const IRectangle clipped = Intersection(destination, mDrawRegion);
+  if (clipped.Empty()) return true;
+  sourceX += clipped.left - destination.left;
+  sourceY += clipped.top - destination.top;
+  const IBlendMode mode = blend ? *blend : IBlendMode{IBlendMode::kAlphaCopy, 1.0f};
+  Blit(*mBackBuffer, *strip.image, clipped.left, clipped.top,
+       IPixelRect{sourceX, sourceY, sourceX + clipped.Width(), sourceY + clipped.Height()}, mode.opacity,
+       BlitModeFor(mode.method));
+  return true;
+}
+
+bool IGraphics::RepaintRegion(const IRectangle& region) {
+  if (mControls.empty()) return true;
+  mDrawRegion = region;
+  for (const std::unique_ptr<IControl>& control : mControls) {
+    if (!control->Hidden() && Overlaps(region, control->Rectangle())) control->Render(*this);
+  }
+  for (const std::unique_ptr<IControl>& control : mControls) control->MarkDrawn();
+  return PresentRegion(region);
+}
+
+bool IGraphics::GatherDirtyArea(IRectangle& area) const {
+  IRectangle dirty;
+  bool anything = false;
+  for (const std::unique_ptr<IControl>& control : mControls) {
+    if (!control->NeedsRedraw()) continue;
+    dirty = Union(dirty, control->Rectangle());
+    anything = true;
+  }
+  area = dirty;
+  return anything;
+}
+
+int IGraphics::ControlIndexAt(int x, int y) const {
+  if (mCaptureIndex != -1) return mCaptureIndex;
+  for (int i = ControlCount() - 1; i >= 0; --i) {
+    IControl& control = *mControls[static_cast<std::size_t>(i)];
+    if (!control.Hidden() && !control.Greyed() && control.HitTest(x, y)) return i;
+  }
+  return -1;
+}
+
+// ---- Input ----
+
+void IGraphics::PointerPressed(int x, int y, const IMouseKeys& keys) {
+  ForgetCapture();
+  const int target = ControlIndexAt(x, y);
+  if (target < 0) return;
+  mCaptureIndex = target;
+  mLastX = x;
+  mLastY = y;
+  IControl& control = *mControls[static_cast<std::size_t>(target)];
+  if (control.BoundParameter()) mPlugin.BeginParameterEdit(control.ParameterIndex());
+  control.HandlePress(x, y, keys);
+}
+
+void IGraphics::PointerReleased(int x, int y, const IMouseKeys& keys) {
+  const int target = ControlIndexAt(x, y);
+  ForgetCapture();
+  if (target < 0) return;
+  IControl& control = *mControls[static_cast<std::size_t>(target)];
+  control.HandleRelease(x, y, keys);
+  if (control.BoundParameter()) mPlugin.EndParameterEdit(control.ParameterIndex());
+}
+
+void IGraphics::PointerDragged(int x, int y, const IMouseKeys& keys) {
+  if (mCaptureIndex == -1) return;
+  const int dx = x - mLastX;
+  const int dy = y - mLastY;
+  if (dx == 0 && dy == 0) return;
+  mLastX = x;
+  mLastY = y;
+  mControls[static_cast<std::size_t>(mCaptureIndex)]->HandleDrag(x, y, dx, dy, keys);
+}
+
+void IGraphics::PointerDoubleClicked(int x, int y, const IMouseKeys& keys) {
+  ForgetCapture();
+  const int target = ControlIndexAt(x, y);
+  if (target >= 0) mControls[static_cast<std::size_t>(target)]->HandleDoubleClick(x, y, keys);
+}
+
+void IGraphics::WheelTurned(int x, int y, const IMouseKeys& keys, int notches) {
+  const int target = ControlIndexAt(x, y);
+  if (target >= 0) mControls[static_cast<std::size_t>(target)]->HandleWheel(x, y, keys, notches);
+}
+
+bool IGraphics::KeyPressed(int x, int y, IKeyCode key) {
+  const int target = ControlIndexAt(x, y);
+  // The background (position 0) never uses keys: they go to the host.
+  if (target < 1) return false;
+  return mControls[static_cast<std::size_t>(target)]->HandleKey(x, y, key);
+}
+
+void IGraphics::AskForParameterValue(IControl* control, IParameter* parameter, const IRectangle* rectangle) {
+  if (!control || !parameter || !rectangle) return;
+  const IParameterKind kind = parameter->Kind();
+  const bool menu = kind == IParameterKind::Enumerated ||
+                    (kind == IParameterKind::Switch && parameter->ValueTextCount() > 0);
+  if (!menu) {
+    char initial[IParameter::kFormatSize];
+    parameter->FormatValue(parameter->Value(), false, initial, false);
+    OpenTextEntry(control, control->TextStyle(), *rectangle, initial, parameter);
+    return;
+  }
+  char current[IParameter::kFormatSize];
+  parameter->FormatCurrent(current);
+  IChoiceMenu choices;
+  for (int i = 0; i < parameter->ValueTextCount(); ++i) {
+    IChoiceItem item;
+    item.text = parameter->ValueText(i)->text;
+    if (item.text == current) item.flags = IChoiceItem::kTicked;
+    choices.items.push_back(std::move(item));
+  }
+  const IChoiceMenu* chosen = RunPopupMenu(choices, *rectangle);
+  if (chosen != &choices || choices.chosenIndex < 0 || choices.chosenIndex >= parameter->ValueTextCount()) return;
+  control->ApplyUserValue(parameter->Normalise(parameter->ValueText(choices.chosenIndex)->value));
+}
+
+// ---- Readers ----
+
+IControl* IGraphics::Control(int position) const noexcept {
+  if (position < 0 || position >= ControlCount()) return nullptr;
+  return mControls[static_cast<std::size_t>(position)].get();
+}
+
+void IGraphics::ForgetCapture() noexcept {
+  mCaptureIndex = -1;
+  mLastX = -1;
+  mLastY = -1;
+}

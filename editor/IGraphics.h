@@ -1,0 +1,187 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/IEditorLink.h"
+#include "editor/IBitmapStrip.h"
+#include "editor/IBlendMode.h"
+#include "editor/IChoiceMenu.h"
+#include "editor/IColour.h"
+#include "editor/IControl.h"
+#include "editor/IKeyCode.h"
+#include "editor/IMouseKeys.h"
+#include "editor/IRectangle.h"
+#include "editor/ITextStyle.h"
+#include "raster/IRasterBitmap.h"
+
+class IParameter;
+class IPlugBase;
+
+/// The editor, apart from any window: it owns the ordered list of controls (drawing order; the
+/// first is the background), knows its plugin, holds the back buffer the controls draw into,
+/// carries values between controls and parameters both ways, keeps track of what must be redrawn
+/// and decides which control receives each pointer or key event. A window layer derives from it and
+/// supplies the window, the prompts and the presenting of the back buffer.
+///
+/// The editor exists from the plugin's construction to its destruction, window open or not.
+/// Threads: everything runs on the user-interface thread, except ShowParameterValue, which the
+/// plugin also calls from the host's thread that sets parameters (plugin lock held); it only writes
+/// control values and redraw marks, which are safe to read here without a lock (see IControl).
+class IGraphics : public IEditorLink {
+public:
+  /// The plugin is not owned and must outlive the editor (it owns the editor). frameRate: redraw
+  /// ticks per second.
+  IGraphics(IPlugBase& plugin, int width, int height, int frameRate);
+  IGraphics(const IGraphics&) = delete;
+  IGraphics& operator=(const IGraphics&) = delete;
+
+  // ---- Virtual operations, in the order of their slots ----
+  /// Copies that part of the back buffer to the window; false when nothing was presented.
+  virtual bool PresentRegion(const IRectangle& region) = 0;
+  /// Fits the rectangle to the text in the style's font. This editor draws no text and has no
+  /// fonts: nothing is measured, the rectangle is left as it is and the answer is false.
+  virtual bool MeasureTextBox(const ITextStyle& style, const char* text, IRectangle& rectangle);
+  /// Ends a pending text entry without applying it.
+  virtual void CancelTextEntry() = 0;
+  /// Stores the size, forgets the capture and the last pointer, deletes every control, remakes the
+  /// back buffer and tells the plugin the new size (AdoptEditorSize). Takes the plugin lock, since
+  /// the plugin may be showing values on the controls. The window layer also resizes its windows.
+  virtual void ChangeSize(int width, int height);
+  /// True while NativeWindow gives a window.
+  virtual bool HasWindow();
+  virtual const char* RendererName();
+  /// A message box; the box's answer.
+  virtual int ShowAlert(const char* text, const char* caption, int kind) = 0;
+  /// Shows the menu below the rectangle and waits until it closes: the menu or submenu in which an
+  /// item was chosen, with its chosenIndex set, or null when nothing was chosen.
+  virtual IChoiceMenu* RunPopupMenu(IChoiceMenu& menu, const IRectangle& rectangle) = 0;
+  /// Opens a text entry box over the rectangle; the window layer applies the typed text later
+  /// through the control's ApplyUserValue (or ApplyEnteredText without a parameter).
+  virtual void OpenTextEntry(IControl* control, const ITextStyle& style, const IRectangle& rectangle,
+                             const char* initialText, IParameter* parameter) = 0;
+  /// Folders with a trailing separator, or an empty text when there is none.
+  virtual void HostFolder(std::string& folder) = 0;
+  virtual void ModuleFolder(std::string& folder) = 0;
+  virtual void DesktopFolder(std::string& folder) = 0;
+  virtual void AppDataFolder(std::string& folder, bool shared) = 0;
+  virtual void PresetFolder(std::string& folder) = 0;
+  /// action 1 saves, any other opens; extensions: words separated by spaces ("png jpg"). The file
+  /// name becomes the chosen path, or empty when the user cancels.
+  virtual void ChooseFile(std::string& fileName, int action, std::string& folder,
+                          const char* extensions) = 0;
+  /// True when the user chose a colour; its red, green and blue replace the given ones.
+  virtual bool ChooseColour(IColour& colour, const char* prompt) = 0;
+  /// True when the address was opened. confirmation and error texts may be null.
+  virtual bool OpenWebPage(const char* address, const char* caption, const char* confirmation,
+                           const char* error) = 0;
+  /// Opens the editor's window inside parentWindow; the window, or null. Every control is then
+  /// marked changed, so that the first tick repaints the whole editor.
+  void* OpenEditorWindow(void* parentWindow) override = 0;
+  void CloseEditorWindow() override = 0;
+  /// The open window, or null.
+  virtual void* NativeWindow() = 0;
+  /// True with the clipboard's text, or false with an empty text.
+  virtual bool ReadClipboardText(std::string& text) = 0;
+  /// Deletes the controls from the last to the first, then the surfaces. Cached bitmaps stay.
+  ~IGraphics() override;
+  virtual void HidePointer();
+  virtual void RestorePointer();
+  /// Decodes the bitmap stored under resourceId ("png" path, see LoadPlatformBitmap in
+  /// IPlatformBitmap.h); null when it is missing or does not decode. Called on a cache miss, outside
+  /// the cache's lock.
+  virtual std::unique_ptr<IRasterBitmap> LoadPlatformBitmap(int resourceId, const char* path);
+  /// The back buffer at width x height, rows padded to kBackBufferRowAlignment pixels: ordinary
+  /// memory here; a window layer that presents with a surface of its own makes that instead. Null
+  /// when it cannot be had (the editor then keeps an empty 0 x 0 bitmap that takes no pixels).
+  virtual std::unique_ptr<IRasterBitmap> CreateBackBuffer(int width, int height);
+
+  // ---- The plugin's side (IEditorLink) ----
+  /// Normalises a value in the parameter's own units (limited to its range, then through the shape)
+  /// and shows it on every control bound to index, which marks them for redrawing. A value that is
+  /// not a number changes nothing (the parameter keeps its value too); one outside 0..1 is limited.
+  /// An index outside the parameter table changes nothing. Any thread, plugin lock held.
+  void ShowParameterValue(int index, double value, bool normalised) override;
+  /// The back buffer and the scratch bitmap. Plugin lock held (AttachEditor).
+  void CreateSurfaces() override;
+  int Width() const override { return mWidth; }
+  int Height() const override { return mHeight; }
+
+  // ---- Building the editor ----
+  /// Adds the control at the end of the list and takes ownership; its list position.
+  int AppendControl(std::unique_ptr<IControl> control);
+  /// Puts a plain-copied bitmap control without parameter at (0, 0) in front of every other control.
+  void SetBackground(const IBitmapStrip& strip);
+  /// The strip of the bitmap stored under resourceId, decoded once per process and identifier and
+  /// shared by every editor; a failed load is tried again on the next request. frameCount is limited
+  /// to 1 .. the pixels along the stacking direction, so every frame has at least one pixel. A
+  /// missing bitmap gives a strip without image of size 0 x 0.
+  IBitmapStrip LoadBitmapStrip(int resourceId, const char* path, int frameCount);
+
+  // ---- Drawing (user-interface thread) ----
+  /// The one drawing primitive of the controls: copies (sourceX, sourceY) and the destination's size
+  /// of the strip's image to the destination, clipped to the draw region; blend null: alpha-blended
+  /// at opacity 1. True, also when clipping leaves nothing; false for a strip without image.
+  bool DrawStripFrame(const IBitmapStrip& strip, const IRectangle& destination, int sourceX, int sourceY,
+                      const IBlendMode* blend);
+  /// Draws every visible control that meets the region, in list order, marks every control drawn
+  /// and presents the region. True at once, drawing nothing, without controls.
+  bool RepaintRegion(const IRectangle& region);
+  /// The union of the rectangles of the controls that need redrawing; false when none does.
+  bool GatherDirtyArea(IRectangle& area) const;
+  /// The control that receives a pointer event at (x, y): the captured one if any, else the last
+  /// in the list that is neither hidden nor greyed and is hit; -1 for none.
+  int ControlIndexAt(int x, int y) const;
+
+  // ---- Input from the window layer (client coordinates) ----
+  void PointerPressed(int x, int y, const IMouseKeys& keys);
+  void PointerReleased(int x, int y, const IMouseKeys& keys);
+  void PointerDragged(int x, int y, const IMouseKeys& keys);
+  void PointerDoubleClicked(int x, int y, const IMouseKeys& keys);
+  void WheelTurned(int x, int y, const IMouseKeys& keys, int notches);
+  /// True when a control other than the background used the key; false lets the host have it.
+  bool KeyPressed(int x, int y, IKeyCode key);
+
+  /// Lets the user pick (a menu of the display texts, for enumerated parameters and switches that
+  /// have texts) or type (a text entry) a value for the control. Missing arguments do nothing.
+  void AskForParameterValue(IControl* control, IParameter* parameter, const IRectangle* rectangle);
+
+  // ---- Readers ----
+  IPlugBase& Plugin() const noexcept { return mPlugin; }
+  int FrameRate() const noexcept { return mFrameRate; }
+  int ControlCount() const noexcept { return static_cast<int>(mControls.size()); }
+  /// The control at a list position, or null outside the list.
+  IControl* Control(int position) const noexcept;
+  /// The back buffer; null until CreateSurfaces.
+  IRasterBitmap* BackBuffer() const noexcept { return mBackBuffer.get(); }
+  const IRasterBitmap* ScratchBitmap() const noexcept { return mScratchBitmap.get(); }
+  const IRectangle& DrawRegion() const noexcept { return mDrawRegion; }
+  int CaptureIndex() const noexcept { return mCaptureIndex; }
+  /// Rows of the portable back buffer are padded to this many pixels.
+  static constexpr int kBackBufferRowAlignment = 4;
+
+protected:
+  /// For the window layer's pointer hiding.
+  bool mPointerHidden = false;
+  int mHiddenPointerX = -1;
+  int mHiddenPointerY = -1;
+  /// The window layer forgets a press when its menu takes over the pointer.
+  void ForgetCapture() noexcept;
+
+private:
+  void DeleteControls();
+
+  std::vector<std::unique_ptr<IControl>> mControls;
+  IPlugBase& mPlugin;
+  IRectangle mDrawRegion;
+  std::unique_ptr<IRasterBitmap> mBackBuffer;
+  std::unique_ptr<IRasterBitmap> mScratchBitmap;
+  int mWidth;
+  int mHeight;
+  int mFrameRate;
+  int mCaptureIndex = -1;
+  int mLastX = 0;
+  int mLastY = 0;
+};
