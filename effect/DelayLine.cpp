@@ -28,29 +28,6 @@ bool DelayLine::Resize(int length) noexcept {
   return true;
 }
 
-double DelayLine::Read(double position) const noexcept {
-  const int n = Length();
-  const double floorPosition = std::floor(position);
-  const double fraction = position - floorPosition;
-  // Within the line and one length before it (every delay shorter than the line), the indexes
-  // follow by comparison; anything else takes the general residue, with the same indexes.
-  int at = 0;
-  if (floorPosition >= 0.0 && floorPosition < n) {
-    at = static_cast<int>(floorPosition);
-  } else if (floorPosition < 0.0 && floorPosition >= -n) {
-    at = static_cast<int>(floorPosition) + n;
-  } else {
-    return ReadFarOutside(position);
-  }
-  const int before = at == 0 ? n - 1 : at - 1;
-  // A whole-numbered position has its ceiling at its floor.
-  int next = at;
-  if (fraction != 0.0) next = at + 1 == n ? 0 : at + 1;
-  const int after = next + 1 == n ? 0 : next + 1;
-  return HermiteInterpolate(mSamples[before], mSamples[at], mSamples[next], mSamples[after],
-                            static_cast<float>(fraction));
-}
-
 double DelayLine::ReadFarOutside(double position) const noexcept {
   const int n = Length();
   const double floorPosition = std::floor(position);
