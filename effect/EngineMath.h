@@ -151,6 +151,7 @@ inline void TwoProduct(__m128d a, __m128d b, __m128d& product, __m128d& error) {
 }
 
 /// ln(x) = hi + lo, to about 2^-60 relative, for lanes that are finite and > 0 (normal numbers).
+/// hi is not ln(x) rounded: lo carries the series' smaller terms too.
 inline void Logarithm(__m128d x, __m128d& hi, __m128d& lo) {
   // x = 2^k × m with m in √½..√2: offset the bits so that the exponent field counts from √½.
   const __m128i bits = _mm_add_epi64(_mm_castpd_si128(x), _mm_set1_epi64x(0x00095f619980c433LL));

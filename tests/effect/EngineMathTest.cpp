@@ -87,17 +87,40 @@ TEST(EngineMathTest, PowerFollowsTheCLibraryForDelayTimesAndTheirExponents) {
 }
 
 TEST(EngineMathTest, BothLanesGiveTheBitsOfOneValueAtATime) {
+  // Sines inside and outside the range that needs no reduction, in one pair (the short path is
+  // taken only when both lanes are inside); powers near 1 and far from it.
   const std::vector<double> x = Arguments(-50.0, 50.0, 1000, 11);
+  const std::vector<double> exponents = Arguments(0.6, 1.4, 1000, 12);
   for (size_t i = 0; i + 1 < x.size(); i += 2) {
+    SCOPED_TRACE(i);
     alignas(16) double sines[2], powers[2];
-    _mm_store_pd(sines, SineTwo(_mm_set_pd(x[i + 1], x[i])));
-    const __m128d bases = _mm_set_pd(std::fabs(x[i]) + 0.001, std::fabs(x[i + 1]) + 0.001);
-    _mm_store_pd(powers, PowerTwo(bases, _mm_set1_pd(1.1)));
-    ASSERT_EQ(sines[0], Sine(x[i]));
+    _mm_store_pd(sines, SineTwo(_mm_set_pd(x[i + 1], 0.01 * x[i])));
+    ASSERT_EQ(sines[0], Sine(0.01 * x[i]));
     ASSERT_EQ(sines[1], Sine(x[i + 1]));
-    ASSERT_EQ(powers[0], Power(std::fabs(x[i + 1]) + 0.001, 1.1));
-    ASSERT_EQ(powers[1], Power(std::fabs(x[i]) + 0.001, 1.1));
+    const double base0 = std::fabs(x[i]) + 0.001, base1 = std::fabs(x[i + 1]) + 0.001;
+    // Lane 0 near 1 every other pair, lane 1 anywhere.
+    const double exponent0 = i % 4 == 0 ? 1.0 + (exponents[i] - 1.0) * 1e-3 : exponents[i];
+    const double exponent1 = exponents[i + 1];
+    _mm_store_pd(powers, PowerTwo(_mm_set_pd(base1, base0), _mm_set_pd(exponent1, exponent0)));
+    ASSERT_EQ(powers[0], Power(base0, exponent0));
+    ASSERT_EQ(powers[1], Power(base1, exponent1));
   }
+}
+
+TEST(EngineMathTest, PowersOfSmallGrowthAreNearlyAlwaysCorrectlyRounded) {
+  // The modulations' usual depths: exponents within 0.002 of 1 on delay times.
+  const std::vector<double> bases = Arguments(0.001, 240.0, 20000, 13);
+  const std::vector<double> excesses = Arguments(-0.002, 0.002, 20000, 14);
+  int otherwiseRounded = 0;
+  for (size_t i = 0; i < bases.size(); ++i) {
+    const double exponent = 1.0 + excesses[i];
+    const double expected = static_cast<double>(
+        std::pow(static_cast<long double>(bases[i]), static_cast<long double>(exponent)));
+    const double power = Power(bases[i], exponent);
+    ASSERT_LE(std::fabs(power - expected), 2.3e-16 * expected) << bases[i] << " " << exponent;
+    if (power != expected) ++otherwiseRounded;
+  }
+  EXPECT_LE(otherwiseRounded, 100);
 }
 
 }  // namespace
