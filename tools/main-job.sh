@@ -2,13 +2,15 @@
 # The main job: sets the machine up, builds the plug-in for Linux and both Windows targets, prints
 # each build's effect record, and renders the host's own phrase through every factory program with
 # the Linux plug-in and with the 32-bit Windows DLL under Wine. Each render gets a spectrogram, and
-# each plug-in a table of peak, RMS and echo tail per program.
+# each plug-in a table of peak, RMS and echo tail per program. Last, the 32-bit DLL's editor is
+# pictured under Wine, at the defaults and with "Hard Sell", in an X display (Xvfb) of the job's own.
 #
 # Usage: tools/main-job.sh [OUTPUT_FOLDER]          (default: out/main-job)
 #
 # Environment:
 #   TAVRO_JOBS      parallel build jobs (default: the core count)
 #   TAVRO_SKIP_SETUP=1  do not run tools/setup.sh (the machine is known to be ready)
+#   TAVRO_XVFB_DISPLAYS  X display numbers the editor's pictures may use (default 120-139)
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -69,4 +71,19 @@ for preset in linux win32; do
   spectrograms "$output/$preset"
 done
 
-say "renders and their spectrograms are in $output/linux and $output/win32"
+# The editor as a user sees it: tavro-host's own window, pictured just before it closes. Wine's
+# programs of that prefix must all have ended first, so that the editor's run starts them on the
+# job's display.
+editor_picture() {  # file name, state options...
+  local picture=$1
+  shift
+  wine_in build/win32 wineserver -w
+  wine_in build/win32 bash tools/with-xvfb.sh --wine-prefix "$here/build/win32/wineprefix" \
+    wine build/win32/tools/host/tavro-host.exe editor build/win32/TavroDelay.dll --seconds 1 \
+    --screenshot "$output/win32/$picture" "$@"
+}
+say "the win32 plug-in's editor"
+editor_picture editor-defaults.png
+editor_picture editor-hard-sell.png --program "Hard Sell"
+
+say "renders and their spectrograms are in $output/linux and $output/win32, the editor's pictures in $output/win32"

@@ -112,6 +112,23 @@ TEST(HostEndToEnd, InfoListsEveryParameterWithItsDefaultAndEveryProgram) {
   }
 }
 
+// Values at the very ends of a range, or beyond them by less than the plug-in's display shows,
+// are what the user asked for and are taken.
+TEST(HostEndToEnd, SettingsAtTheEndsOfTheirRangesAreTaken) {
+  const HostRun run = RunHostWith({"info", kPluginPath, "--json", "--set", "Delay time=2", "--set", "Panning=-1.5708",
+                                   "--set", "Drive iterations=16", "--set", "Dry volume=0", "--set", "Wet volume=2.004",
+                                   "--set", "Feedback amount= -0.25 ", "--set", "Tempo sync delay time=1"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<ParameterRow> rows = ParameterRows(run.out);
+  ASSERT_EQ(rows.size(), 22u) << run.out;
+  const std::pair<std::size_t, const char*> expected[] = {{0, "2.00"}, {9, "-1.57"}, {19, "16"}, {20, "0.00"},
+                                                          {21, "2.00"}, {6, "-0.25"}, {5, "1"}};
+  for (const auto& [index, display] : expected) {
+    SCOPED_TRACE(rows[index].name);
+    EXPECT_EQ(rows[index].display, display);
+  }
+}
+
 TEST(HostEndToEnd, ImpulseThroughTheDefaultsEchoesAfterTwoTenthsOfASecond) {
   ScratchFolder folder;
   WriteImpulse(folder.File("impulse.wav"), 44100, 0.5);

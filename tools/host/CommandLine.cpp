@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "OutputFile.h"
+
 namespace {
 
 enum OptionGroup : unsigned {
@@ -12,6 +14,7 @@ enum OptionGroup : unsigned {
   kRenderOptions = 1 << 1,
   kInfoOptions = 1 << 2,
   kCompareOptions = 1 << 3,
+  kEditorOptions = 1 << 4,
 };
 
 struct CommandSpec {
@@ -26,6 +29,7 @@ constexpr CommandSpec kCommands[] = {
     {"save", 2, kStateOptions},
     {"tour", 2, kRenderOptions},
     {"compare", 2, kCompareOptions},
+    {"editor", 1, kStateOptions | kEditorOptions},
     {"help", 0, 0},
 };
 
@@ -43,6 +47,7 @@ constexpr OptionSpec kOptions[] = {
     {"--bits", true, kRenderOptions},    {"--double", false, kRenderOptions},
     {"--progress", false, kRenderOptions}, {"--quiet", false, kRenderOptions},
     {"--json", false, kInfoOptions},     {"--tolerance", true, kCompareOptions},
+    {"--seconds", true, kEditorOptions}, {"--screenshot", true, kEditorOptions},
 };
 
 std::string NumberText(double value) {
@@ -115,6 +120,11 @@ Status ApplyOption(HostOptions& options, const std::string& name, const std::str
   else if (name == "--json") options.json = true;
   else if (name == "--tolerance") {
     return store(ParseNumber(name, value, 0, 2), [&](double v) { options.tolerance = v; });
+  } else if (name == "--seconds") {
+    return store(ParseNumber(name, value, 0, 86400), [&](double v) { options.editorSeconds = v; });
+  } else if (name == "--screenshot") {
+    if (!HasExtension(value, ".png")) return Failure{"--screenshot needs a file name ending in .png, not '" + value + "'"};
+    options.screenshot = value;
   }
   return Done{};
 }
@@ -184,12 +194,14 @@ commands:
   tour PLUGIN FOLDER             render the phrase through every program with a name of its own,
                                  write FOLDER/NNN-name.wav and print peak, RMS and echo tail
   compare A.wav B.wav            fail when two renders differ by more than the tolerance
+  editor PLUGIN                  show the plug-in's editor in a window until it is closed
   help                           this text
 
-state options (info, render, save), applied in this order:
+state options (info, render, save, editor), applied in this order:
   --preset FILE                  load a .fxp or .fxb file
   --program N|NAME               select a program by number or by name
-  --set NAME=VALUE               set a parameter from a display text or a value in its own units
+  --set NAME=VALUE               set a parameter to one of its display texts or to a number within
+                                 its range, in its own units
   --set-normalised NAME=X        set a parameter to a normalised value from 0 to 1
 
 render options (render, tour):
@@ -205,5 +217,7 @@ render options (render, tour):
 other options:
   --json                         info: print the answers as JSON
   --tolerance X                  compare: largest allowed sample difference (0.000001)
+  --seconds N                    editor: close the editor after N seconds
+  --screenshot FILE.png          editor: save a picture of the editor as it is when it closes
 )";
 }

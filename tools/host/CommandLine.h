@@ -39,6 +39,10 @@ struct HostOptions {
 
   bool json = false;
   double tolerance = 1e-6;
+
+  // editor: how long it stays open (negative: until the user closes it), and where its picture goes.
+  double editorSeconds = -1.0;
+  std::string screenshot;
 };
 
 /// Parses the arguments after the program name. A failure is a usage error.

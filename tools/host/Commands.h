@@ -23,3 +23,4 @@ int RunRender(const HostOptions& options, Console& console);
 int RunSave(const HostOptions& options, Console& console);
 int RunTour(const HostOptions& options, Console& console);
 int RunCompare(const HostOptions& options, Console& console);
+int RunEditor(const HostOptions& options, Console& console);

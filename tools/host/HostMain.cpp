@@ -18,6 +18,7 @@ int RunCommand(const HostOptions& options, Console& console) {
   if (options.command == "save") return RunSave(options, console);
   if (options.command == "tour") return RunTour(options, console);
   if (options.command == "compare") return RunCompare(options, console);
+  if (options.command == "editor") return RunEditor(options, console);
   console.out << UsageText();
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "OutputFile.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -34,6 +36,12 @@ Status OutputFile::Commit() {
   if (error) return Failure{"cannot write " + mPath + ": " + error.message()};
   mCommitted = true;
   return Done{};
+}
+
+bool HasExtension(const std::string& path, const std::string& extension) {
+  if (path.size() < extension.size()) return false;
+  return std::equal(extension.begin(), extension.end(), path.end() - static_cast<std::ptrdiff_t>(extension.size()),
+                    [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
 Status WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes) {

@@ -29,6 +29,8 @@ class OutputFile final {
   bool mCommitted = false;
 };
 
+/// Whether `path` ends in `extension` (given in lower case, with its dot), letter case ignored.
+bool HasExtension(const std::string& path, const std::string& extension);
 /// Writes the bytes to `path` through an OutputFile.
 Status WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes);
 /// Reads a whole file into memory.

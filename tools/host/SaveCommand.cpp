@@ -1,22 +1,9 @@
 // `save`: the plug-in's state, after the state options, as a .fxp program or a .fxb bank.
 
-#include <algorithm>
-#include <cctype>
-
 #include "Commands.h"
 #include "OutputFile.h"
 #include "PluginSession.h"
 #include "PluginState.h"
-
-namespace {
-
-bool HasExtension(const std::string& path, const std::string& extension) {
-  if (path.size() < extension.size()) return false;
-  return std::equal(extension.begin(), extension.end(), path.end() - static_cast<std::ptrdiff_t>(extension.size()),
-                    [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
-}
-
-}  // namespace
 
 int RunSave(const HostOptions& options, Console& console) {
   const std::string& path = options.arguments[1];

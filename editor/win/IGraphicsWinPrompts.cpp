@@ -1,0 +1,212 @@
+// The native prompts: the popup menu in which the user picks a value, and the edit box in which the
+// user types one, with its states served on the redraw tick.
+
+#include <cmath>
+#include <cstdlib>
+
+#include "core/IParameter.h"
+#include "editor/win/IGraphicsWin.h"
+#include "editor/win/INativeMenu.h"
+
+namespace {
+
+constexpr int kEntryTextSize = 32;  // bytes read back from the box: at most 31 characters
+constexpr int kCommandFromAccelerator = 1;  // a WM_COMMAND notification the box treats as Enter
+
+DWORD AlignmentStyle(int32_t alignment) {
+  if (alignment == ITextStyle::kLeft) return 0;
+  if (alignment == ITextStyle::kRight) return ES_RIGHT;
+  return ES_CENTER;
+}
+
+// Whether a typed character reaches the box, by the kind of the parameter typed in. Characters are
+// compared as signed bytes, so anything above 127 and control characters but backspace are refused
+// for the numeric kinds.
+bool EntryTakes(IParameterKind kind, WPARAM typed) {
+  const auto character = static_cast<signed char>(typed);
+  if (character == '\b') return true;
+  const bool digitOrSign = (character >= '0' && character <= '9') || character == '-' || character == '+';
+  switch (kind) {
+    case IParameterKind::Switch:
+    case IParameterKind::Integer:
+    case IParameterKind::Enumerated:
+      return digitOrSign;
+    case IParameterKind::Continuous:
+      return digitOrSign || character == '.';
+    default:
+      return true;
+  }
+}
+
+COLORREF NativeColour(const IColour& colour) {
+  return RGB(colour.red & 0xff, colour.green & 0xff, colour.blue & 0xff);
+}
+
+}  // namespace
+
+IChoiceMenu* IGraphicsWin::RunPopupMenu(IChoiceMenu& menu, const IRectangle& rectangle) {
+  ForgetCapture();
+  if (!mEditorWindow) return nullptr;
+  int counter = 0;
+  HMENU native = BuildNativeMenu(menu, counter);
+  if (!native) return nullptr;
+  POINT corner{rectangle.left, rectangle.bottom};  // the menu opens below the rectangle
+  const HWND owner = mEditorWindow;
+  ClientToScreen(owner, &corner);
+  IChoiceMenu* chosen = nullptr;
+  // The host may close the editor while the menu runs: then no command is taken, not even one
+  // another window of the thread has waiting.
+  if (TrackPopupMenu(native, 0, corner.x, corner.y, 0, owner, nullptr) && mEditorWindow == owner) {
+    MSG command;
+    if (PeekMessageA(&command, owner, WM_COMMAND, WM_COMMAND, PM_REMOVE) && HIWORD(command.wParam) == 0) {
+      int index = -1;
+      counter = 0;
+      chosen = FindChosenMenu(LOWORD(command.wParam), &index, counter, menu);
+      if (chosen) chosen->chosenIndex = index;
+    }
+  }
+  DestroyMenu(native);
+  if (mEditorWindow) {
+    const RECT whole{0, 0, Width(), Height()};
+    InvalidateRect(mEditorWindow, &whole, FALSE);
+  }
+  return chosen;
+}
+
+void IGraphicsWin::OpenTextEntry(IControl* control, const ITextStyle& style, const IRectangle& rectangle,
+                                 const char* initialText, IParameter* parameter) {
+  if (!control || mEntryWindow || !mEditorWindow) return;
+  const DWORD boxStyle = WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOHSCROLL | AlignmentStyle(style.alignment);
+  mEntryWindow = CreateWindowExA(0, "EDIT", initialText ? initialText : "", boxStyle, rectangle.left, rectangle.top,
+                                 rectangle.Width() + 1, rectangle.Height() + 1, mEditorWindow,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEntryBoxId)), mModuleHandle, nullptr);
+  if (!mEntryWindow) return;
+  mEntryFont = CreateFontA(style.size, 0, 0, 0, style.style == ITextStyle::kBold ? FW_BOLD : FW_DONTCARE,
+                           style.style == ITextStyle::kItalic, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, style.fontName);
+  SendMessageA(mEntryWindow, EM_LIMITTEXT, static_cast<WPARAM>(control->TextEntryLength()), 0);
+  SendMessageA(mEntryWindow, WM_SETFONT, reinterpret_cast<WPARAM>(mEntryFont), 0);
+  SendMessageA(mEntryWindow, EM_SETSEL, 0, -1);
+  SetFocus(mEntryWindow);
+  // Only now, so that the box's first focus message does not count as regaining it.
+  mEntryBaseProcedure = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(mEntryWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EntryBoxProcedure)));
+  mEntryControl = control;
+  mEntryParameter = parameter;
+}
+
+void IGraphicsWin::CancelTextEntry() {
+  if (mEntryWindow) mEntryState = TextEntryState::Discard;
+}
+
+LRESULT CALLBACK IGraphicsWin::EntryBoxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* editor = reinterpret_cast<IGraphicsWin*>(GetWindowLongPtrA(GetParent(box), GWLP_USERDATA));
+  if (!editor || editor->mEntryWindow != box) return DefWindowProcA(box, message, wParam, lParam);
+  return editor->HandleEntryBoxMessage(box, message, wParam, lParam);
+}
+
+LRESULT IGraphicsWin::HandleEntryBoxMessage(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SETFOCUS:
+      mEntryState = TextEntryState::Typing;
+      break;
+    case WM_KILLFOCUS:
+      mEntryState = TextEntryState::Accept;
+      break;
+    case WM_KEYDOWN:
+      if (wParam == VK_RETURN) {
+        mEntryState = TextEntryState::Accept;
+        return 0;
+      }
+      if (wParam == VK_ESCAPE) {
+        mEntryState = TextEntryState::Discard;
+        return 0;
+      }
+      break;
+    case WM_CHAR:
+      if (mEntryParameter && !EntryTakes(mEntryParameter->Kind(), wParam)) return 0;
+      break;
+    case WM_GETDLGCODE:
+      if (!mEntryParameter) {
+        // A dialog host leaves the Enter key to the box.
+        LRESULT code = CallWindowProcA(mEntryBaseProcedure, box, message, wParam, lParam);
+        const auto* asked = reinterpret_cast<const MSG*>(lParam);
+        if (asked && asked->message == WM_KEYDOWN && asked->wParam == VK_RETURN) code |= DLGC_WANTALLKEYS;
+        return code;
+      }
+      break;
+    case WM_COMMAND:
+      if (HIWORD(wParam) == kCommandFromAccelerator) {
+        mEntryState = TextEntryState::Accept;
+        return 0;
+      }
+      break;
+  }
+  return CallWindowProcA(mEntryBaseProcedure, box, message, wParam, lParam);
+}
+
+void IGraphicsWin::ServeTextEntry() {
+  switch (mEntryState) {
+    case TextEntryState::Accept:
+      ApplyTextEntry();
+      EndTextEntry();
+      break;
+    case TextEntryState::Discard:
+      EndTextEntry();
+      break;
+    case TextEntryState::Repainted:
+      mEntryState = TextEntryState::Idle;
+      break;
+    case TextEntryState::Idle:
+      // The area under the edit box is not painted over; consecutive ticks repaint at most every
+      // other tick.
+      if (RepaintDirtyArea(&mEntryControl->Rectangle())) mEntryState = TextEntryState::Repainted;
+      break;
+    case TextEntryState::Typing:
+      break;  // the window procedure keeps the tick away while typing
+  }
+}
+
+void IGraphicsWin::ApplyTextEntry() {
+  char text[kEntryTextSize] = {};
+  SendMessageA(mEntryWindow, WM_GETTEXT, kEntryTextSize, reinterpret_cast<LPARAM>(text));
+  if (!mEntryParameter) {
+    mEntryControl->ApplyEnteredText(text);
+    return;
+  }
+  double plain = 0.0;
+  const IParameterKind kind = mEntryParameter->Kind();
+  if (kind == IParameterKind::Enumerated || kind == IParameterKind::Switch) {
+    // A text that names no value gives the plain value 0, like a text that is no number.
+    if (!mEntryParameter->ValueForText(text, &plain)) plain = 0.0;
+  } else {
+    plain = std::strtod(text, nullptr);
+    if (!std::isfinite(plain)) plain = 0.0;  // "inf", "nan" or beyond a double: as no number
+  }
+  mEntryControl->ApplyUserValue(mEntryParameter->Normalise(plain));
+}
+
+void IGraphicsWin::EndTextEntry() {
+  SetWindowLongPtrA(mEntryWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(mEntryBaseProcedure));
+  DestroyWindow(mEntryWindow);
+  ForgetTextEntry();
+}
+
+void IGraphicsWin::ForgetTextEntry() {
+  if (mEntryFont) DeleteObject(mEntryFont);
+  mEntryFont = nullptr;
+  mEntryWindow = nullptr;
+  mEntryParameter = nullptr;
+  mEntryControl = nullptr;
+  mEntryBaseProcedure = nullptr;
+  mEntryState = TextEntryState::Idle;
+}
+
+LRESULT IGraphicsWin::ColourEntryBox(HDC context) {
+  if (!mEntryWindow) return 0;
+  const ITextStyle& style = mEntryControl->TextStyle();
+  SetBkColor(context, NativeColour(style.entryBackground));
+  SetTextColor(context, NativeColour(style.entryForeground));
+  SetBkMode(context, OPAQUE);
+  return reinterpret_cast<LRESULT>(GetStockObject(DC_BRUSH));
+}

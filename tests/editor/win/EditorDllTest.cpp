@@ -1,0 +1,250 @@
+// The built plug-in DLL's editor as a host meets it: loaded by path, opened in the host's window,
+// driven with real messages, closed, and unloaded and loaded again.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "PluginModule.h"
+#include "TestHost.h"
+#include "WindowTestSupport.h"
+#include "raster/IPngDecoder.h"
+
+namespace {
+
+constexpr int kWidth = 736;
+constexpr int kHeight = 512;
+constexpr int kDelayTime = 0;
+constexpr int kTempoSync = 5;
+constexpr int kPanMode = 8;
+// Places of the layout's controls: the "Delay time" knob and the "Pan mode" selector.
+constexpr POINT kDelayKnobCentre{186, 120};
+constexpr POINT kPanSelectorCentre{400, 296};
+constexpr POINT kPanSelectorBelowLeft{368, 312};
+
+VstIntPtr Dispatch(AEffect* effect, VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr) {
+  return effect->dispatcher(effect, opcode, index, value, ptr, 0.f);
+}
+
+LPARAM At(POINT at) { return MAKELPARAM(at.x, at.y); }
+
+bool ClassRegisteredIn(HINSTANCE module) {
+  WNDCLASSA found{};
+  return module && GetClassInfoA(module, "IPlugWndClass", &found);
+}
+
+std::unique_ptr<IMemoryBitmap> ReadPng(const char* path) {
+  FILE* file = std::fopen(path, "rb");
+  if (!file) return nullptr;
+  std::vector<unsigned char> bytes;
+  unsigned char block[65536];
+  size_t count;
+  while ((count = std::fread(block, 1, sizeof(block), file)) > 0) bytes.insert(bytes.end(), block, block + count);
+  std::fclose(file);
+  return DecodePng(bytes.data(), bytes.size());
+}
+
+int LargestChannelDifference(uint32_t a, uint32_t b) {
+  int largest = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const int difference = std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff));
+    if (difference > largest) largest = difference;
+  }
+  return largest;
+}
+
+class EditorDllTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TestHost::Shared().Reset();
+    module = std::make_unique<vsttest::PluginModule>(TAVRO_PLUGIN_PATH);
+    ASSERT_TRUE(module->Loaded()) << TAVRO_PLUGIN_PATH;
+    dll = GetModuleHandleA("TavroDelay.dll");
+    effect = NewInstance();
+    ASSERT_TRUE(effect);
+  }
+  void TearDown() override {
+    for (AEffect* instance : instances) Dispatch(instance, effClose);
+    PumpMessages(10);
+    EXPECT_FALSE(ClassRegisteredIn(dll));
+    module.reset();
+  }
+
+  /// opened: sent effOpen, as hosts do first.
+  AEffect* NewInstance(bool opened = true) {
+    AEffect* instance = module->Entry("VSTPluginMain")(&TestHost::Callback);
+    if (instance) {
+      instances.push_back(instance);
+      if (opened) Dispatch(instance, effOpen);
+    }
+    return instance;
+  }
+  void Close(AEffect* instance) {
+    Dispatch(instance, effClose);
+    std::erase(instances, instance);
+  }
+  HWND Open(AEffect* instance, HWND parent) {
+    EXPECT_EQ(Dispatch(instance, effEditOpen, 0, 0, parent), 1);
+    PumpMessages(150);
+    return FindWindowExA(parent, nullptr, "IPlugWndClass", nullptr);
+  }
+  int CountOf(VstInt32 opcode, VstInt32 index) {
+    int count = 0;
+    for (const HostCall& call : TestHost::Shared().Calls()) count += call.opcode == opcode && call.index == index;
+    return count;
+  }
+
+  std::unique_ptr<vsttest::PluginModule> module;
+  HINSTANCE dll = nullptr;
+  std::vector<AEffect*> instances;
+  AEffect* effect = nullptr;
+  HostFrame frame;
+};
+
+}  // namespace
+
+// An instance not yet sent effOpen: effOpen notifies every parameter's change, which greys the
+// controls whose governing parameter is at 0, and the reference picture shows none greyed.
+TEST_F(EditorDllTest, TheEditorOpensInTheHostsWindowShowingTheEditorAtItsDefaults) {
+  Close(effect);
+  effect = NewInstance(false);
+  ASSERT_TRUE(effect);
+  EXPECT_EQ(effect->flags, 0x1011);
+  ERect* rect = nullptr;
+  ASSERT_EQ(Dispatch(effect, effEditGetRect, 0, 0, &rect), 1);
+  ASSERT_TRUE(rect);
+  EXPECT_EQ(rect->right - rect->left, kWidth);
+  EXPECT_EQ(rect->bottom - rect->top, kHeight);
+  const HWND window = Open(effect, frame.Window());
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(IsWindowVisible(window));
+  EXPECT_EQ(Text(PlaceIn(window, frame.Window())), Text(RECT{0, 0, kWidth, kHeight}));
+  EXPECT_TRUE(ClassRegisteredIn(dll));
+
+  const std::unique_ptr<IMemoryBitmap> preview = ReadPng(TAVRO_PREVIEW_PNG);
+  ASSERT_TRUE(preview);
+  ASSERT_EQ(preview->Width(), kWidth);
+  const std::vector<uint32_t> shown = ReadWindowPixels(window, kWidth, kHeight);
+  int worst = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const int difference = LargestChannelDifference(shown[static_cast<size_t>(y) * kWidth + x], preview->Row(y)[x]);
+      if (difference > worst) worst = difference;
+    }
+  }
+  EXPECT_LE(worst, 1) << "the window shows the editor's picture at the defaults";
+}
+
+TEST_F(EditorDllTest, AKnobDragIsOneEditOfItsParameter) {
+  const HWND window = Open(effect, frame.Window());
+  ASSERT_TRUE(window);
+  const float before = effect->getParameter(effect, kDelayTime);
+  TestHost::Shared().ForgetCalls();
+  SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, At(kDelayKnobCentre));
+  SendMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, At(POINT{kDelayKnobCentre.x, kDelayKnobCentre.y - 10}));
+  SendMessageA(window, WM_LBUTTONUP, 0, At(POINT{kDelayKnobCentre.x, kDelayKnobCentre.y - 10}));
+  EXPECT_NEAR(effect->getParameter(effect, kDelayTime), before + 10.0 / 96.0 / 4.0, 1e-6);
+  EXPECT_EQ(CountOf(audioMasterBeginEdit, kDelayTime), 1);
+  EXPECT_EQ(CountOf(audioMasterAutomate, kDelayTime), 1);
+  EXPECT_EQ(CountOf(audioMasterEndEdit, kDelayTime), 1);
+}
+
+TEST_F(EditorDllTest, AGreyedKnobsPressGoesToTheBackground) {
+  const HWND window = Open(effect, frame.Window());
+  ASSERT_TRUE(window);
+  effect->setParameter(effect, kTempoSync, 0.5f);  // a note value replaces "Delay time": greyed
+  TestHost::Shared().ForgetCalls();
+  SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, At(kDelayKnobCentre));
+  SendMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, At(POINT{kDelayKnobCentre.x, kDelayKnobCentre.y - 30}));
+  SendMessageA(window, WM_LBUTTONUP, 0, At(kDelayKnobCentre));
+  EXPECT_TRUE(TestHost::Shared().Calls().empty());
+}
+
+TEST_F(EditorDllTest, ThePanModeMenuListsTheModesInTheirAddedOrderAndSetsTheChosenOne) {
+  const HWND window = Open(effect, frame.Window());
+  ASSERT_TRUE(window);
+  POINT below = kPanSelectorBelowLeft;
+  ClientToScreen(window, &below);
+  auto driver = std::make_unique<MenuDriver>(GetCurrentThreadId(), 1);
+  SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, At(kPanSelectorCentre));
+  SendMessageA(window, WM_LBUTTONUP, 0, At(kPanSelectorCentre));
+  const std::vector<ShownMenuItem> items = driver->Items();
+  const POINT origin = driver->Origin();
+  driver.reset();
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0].text, "Static");
+  EXPECT_EQ(items[1].text, "Circular");
+  EXPECT_EQ(items[2].text, "Ping pong");
+  EXPECT_TRUE(items[0].ticked);
+  EXPECT_EQ(origin.x, below.x);
+  EXPECT_EQ(origin.y, below.y);
+  char shown[32] = {};
+  Dispatch(effect, effGetParamDisplay, kPanMode, 0, shown);
+  EXPECT_STREQ(shown, "Circular");
+}
+
+TEST_F(EditorDllTest, KeysReachTheHostThroughAContainerWindow) {
+  const HWND container = frame.AddContainer(10, 10, kWidth, kHeight);
+  const HWND window = Open(effect, container);
+  ASSERT_TRUE(window);
+  SendMessageA(window, WM_KEYDOWN, VK_SPACE, 0x00390001);
+  SendMessageA(window, WM_KEYUP, VK_SPACE, static_cast<LPARAM>(0xc0390001u));
+  ASSERT_EQ(frame.Keys().size(), 2u);
+  EXPECT_EQ(frame.Keys()[0].message, static_cast<UINT>(WM_KEYDOWN));
+  EXPECT_EQ(frame.Keys()[0].key, static_cast<WPARAM>(VK_SPACE));
+  EXPECT_EQ(frame.Keys()[1].message, static_cast<UINT>(WM_KEYUP));
+}
+
+TEST_F(EditorDllTest, TwoInstancesShareTheClassUntilBothEditorsHaveClosed) {
+  AEffect* other = NewInstance();
+  HostFrame otherFrame;
+  Open(effect, frame.Window());
+  Open(other, otherFrame.Window());
+  Dispatch(effect, effEditClose);
+  EXPECT_TRUE(ClassRegisteredIn(dll));
+  Dispatch(other, effEditClose);
+  EXPECT_FALSE(ClassRegisteredIn(dll));
+}
+
+TEST_F(EditorDllTest, EffCloseWithTheEditorOpenRemovesTheWindow) {
+  const HWND window = Open(effect, frame.Window());
+  ASSERT_TRUE(window);
+  Close(effect);  // the host never closed the editor
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_FALSE(ClassRegisteredIn(dll));
+  PostMessageA(window, WM_TIMER, 2, 0);
+  SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, At(kDelayKnobCentre));
+  PumpMessages(30);
+}
+
+TEST_F(EditorDllTest, AHostThatDestroysItsWindowFirstCanStillCloseAndUnload) {
+  {
+    HostFrame doomed;
+    ASSERT_TRUE(Open(effect, doomed.Window()));
+  }
+  PumpMessages(30);
+  EXPECT_EQ(Dispatch(effect, effEditClose), 1);
+  Close(effect);
+  EXPECT_FALSE(ClassRegisteredIn(dll));
+}
+
+TEST_F(EditorDllTest, TheLibraryUnloadsAndLoadsAgainWithAnEditorOpenedInBetween) {
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    const HWND window = Open(effect, frame.Window());
+    ASSERT_TRUE(window);
+    Dispatch(effect, effEditClose);
+    Close(effect);
+    module.reset();  // unloaded: no class with a procedure inside it may be left
+    EXPECT_EQ(GetModuleHandleA("TavroDelay.dll"), nullptr);
+    module = std::make_unique<vsttest::PluginModule>(TAVRO_PLUGIN_PATH);
+    ASSERT_TRUE(module->Loaded());
+    dll = GetModuleHandleA("TavroDelay.dll");
+    effect = NewInstance();
+    ASSERT_TRUE(effect);
+  }
+  const HWND window = Open(effect, frame.Window());
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(IsWindowVisible(window));
+  Dispatch(effect, effEditClose);
+}

@@ -1,0 +1,656 @@
+// The Windows editor window driven with real messages under Wine: opening inside a host's window,
+// the redraw timer, presenting, mouse and key input, the popup menu and the text entry box.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "WindowTestSupport.h"
+#include "WindowedPlug.h"
+#include "editor/win/IWindowClass.h"
+
+using namespace windowtest;
+
+namespace {
+
+constexpr int kSettle = 150;  // milliseconds: a dozen ticks of the redraw timer
+constexpr COLORREF kMarker = RGB(255, 0, 255);
+
+LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
+
+int CountOf(const std::vector<HostCall>& calls, VstInt32 opcode, VstInt32 index) {
+  int count = 0;
+  for (const HostCall& call : calls) count += call.opcode == opcode && call.index == index;
+  return count;
+}
+
+class EditorWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TestHost::Shared().Reset();
+    plug = MakeWindowedPlug(&destroyed);
+    effect = plug->Effect();
+  }
+  void TearDown() override {
+    if (!destroyed) Dispatch(effClose);
+    PumpMessages(10);
+    EXPECT_EQ(IWindowClass::Users(), 0);
+  }
+
+  VstIntPtr Dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr) {
+    return effect->dispatcher(effect, opcode, index, value, ptr, 0.f);
+  }
+  IGraphicsWin& Editor() { return EditorOf(*plug); }
+  HWND Open(HWND parent) {
+    EXPECT_EQ(Dispatch(effEditOpen, 0, 0, parent), 1);
+    PumpMessages(kSettle);
+    return static_cast<HWND>(Editor().NativeWindow());
+  }
+  float Value(int index) { return effect->getParameter(effect, index); }
+  IRectangle RectOf(int position) { return Editor().Control(position)->Rectangle(); }
+  POINT CentreOf(int position) {
+    const IRectangle r = RectOf(position);
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  }
+  void Send(UINT message, WPARAM keys, POINT at) { SendMessageA(window, message, keys, At(at.x, at.y)); }
+  // Clicks a control that prompts with a text entry box; the box.
+  HWND OpenEntry(int position) {
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, CentreOf(position));
+    Send(WM_LBUTTONUP, 0, CentreOf(position));
+    return Editor().EntryWindow();
+  }
+  std::vector<uint32_t> BackBufferPixels() {
+    const IRasterBitmap& back = *Editor().BackBuffer();
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < back.Height(); ++y) {
+      for (int x = 0; x < back.Width(); ++x) pixels.push_back(back.Row(y)[x] & 0x00ffffffu);
+    }
+    return pixels;
+  }
+  // Paints over the whole editor window behind the editor's back, so that whatever it paints next
+  // shows.
+  void MarkWholeWindow() {
+    HDC screen = GetDC(window);
+    HBRUSH brush = CreateSolidBrush(kMarker);
+    const RECT whole{0, 0, kWidth, kHeight};
+    FillRect(screen, &whole, brush);
+    DeleteObject(brush);
+    ReleaseDC(window, screen);
+    GdiFlush();
+  }
+
+  HostFrame frame;
+  vsttest::TestPlugVST* plug = nullptr;
+  AEffect* effect = nullptr;
+  bool destroyed = false;
+  HWND window = nullptr;
+};
+
+}  // namespace
+
+TEST_F(EditorWindowTest, OpensOneVisibleChildAtTheHostsOriginShowingTheBackBuffer) {
+  EXPECT_EQ(effect->flags, 0x1011);
+  window = Open(frame.Window());
+  ASSERT_TRUE(window);
+  EXPECT_EQ(FindWindowExA(frame.Window(), nullptr, "IPlugWndClass", nullptr), window);
+  EXPECT_EQ(FindWindowExA(frame.Window(), window, "IPlugWndClass", nullptr), nullptr) << "one window only";
+  EXPECT_TRUE(IsWindowVisible(window));
+  EXPECT_EQ(GetParent(window), frame.Window());
+  char title[16] = {};
+  GetWindowTextA(window, title, sizeof(title));
+  EXPECT_STREQ(title, "IPlug");
+  EXPECT_TRUE(GetWindowLongA(window, GWL_STYLE) & WS_CHILD);
+  EXPECT_EQ(Text(PlaceIn(window, frame.Window())), Text(RECT{0, 0, kWidth, kHeight}));
+  EXPECT_EQ(IWindowClass::Users(), 1);
+
+  const std::vector<uint32_t> shown = ReadWindowPixels(window, kWidth, kHeight);
+  const std::vector<uint32_t> painted = BackBufferPixels();
+  ASSERT_EQ(shown.size(), painted.size());
+  EXPECT_TRUE(shown == painted) << "the window shows what the editor painted into its back buffer";
+}
+
+TEST_F(EditorWindowTest, AHostParameterChangeRepaintsOnlyThatControl) {
+  window = Open(frame.Window());
+  MarkWholeWindow();
+  effect->setParameter(effect, kLfoFrequency, 0.9f);
+  const IRectangle knob = RectOf(kLfoKnob);
+  const POINT centre = CentreOf(kLfoKnob);
+  ASSERT_TRUE(PumpUntil([&] { return ReadWindowPixels(window, kWidth, kHeight)[centre.y * kWidth + centre.x] != 0xff00ffu; },
+                        500))
+      << "repainted within a few ticks";
+  PumpMessages(50);
+  const std::vector<uint32_t> shown = ReadWindowPixels(window, kWidth, kHeight);
+  const std::vector<uint32_t> painted = BackBufferPixels();
+  int wrongInside = 0;
+  int repaintedOutside = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const size_t at = static_cast<size_t>(y) * kWidth + x;
+      if (knob.Contains(x, y)) wrongInside += shown[at] != painted[at];
+      else repaintedOutside += shown[at] != 0xff00ffu;
+    }
+  }
+  EXPECT_EQ(wrongInside, 0);
+  EXPECT_EQ(repaintedOutside, 0);
+}
+
+TEST_F(EditorWindowTest, PressDragAndReleaseOnAKnobEditTheParameterWithItsGearing) {
+  window = Open(frame.Window());
+  struct Case {
+    const char* name;
+    WPARAM modifiers;
+    double change;  // for 10 pixels up on a 96-pixel knob with gearing 4
+  };
+  const Case cases[] = {{"plain", 0, 10.0 / 96.0 / 4.0}, {"shift", MK_SHIFT, 10.0 / 96.0 / 40.0},
+                        {"control", MK_CONTROL, 10.0 / 96.0 / 40.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    effect->setParameter(effect, kDelayTime, 0.5f);
+    TestHost::Shared().ForgetCalls();
+    const POINT centre = CentreOf(kDelayKnob);
+    Send(WM_LBUTTONDOWN, MK_LBUTTON | c.modifiers, centre);
+    EXPECT_EQ(GetCapture(), window);
+    Send(WM_MOUSEMOVE, MK_LBUTTON | c.modifiers, POINT{centre.x, centre.y - 4});
+    Send(WM_MOUSEMOVE, MK_LBUTTON | c.modifiers, POINT{centre.x + 300, centre.y - 10});  // off the knob
+    Send(WM_LBUTTONUP, c.modifiers, POINT{centre.x + 300, centre.y - 10});
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_NEAR(Value(kDelayTime), 0.5 + c.change, 1e-6);
+    const std::vector<HostCall> calls = TestHost::Shared().Calls();
+    EXPECT_EQ(CountOf(calls, audioMasterBeginEdit, kDelayTime), 1);
+    EXPECT_EQ(CountOf(calls, audioMasterAutomate, kDelayTime), 2);
+    EXPECT_EQ(CountOf(calls, audioMasterEndEdit, kDelayTime), 1);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front().opcode, audioMasterBeginEdit);
+    EXPECT_EQ(calls.back().opcode, audioMasterEndEdit);
+  }
+}
+
+TEST_F(EditorWindowTest, MovesWithoutACapturedLeftOrRightButtonChangeNothing) {
+  window = Open(frame.Window());
+  TestHost::Shared().ForgetCalls();
+  const POINT centre = CentreOf(kDelayKnob);
+  Send(WM_MOUSEMOVE, 0, centre);
+  Send(WM_MOUSEMOVE, MK_MBUTTON, POINT{centre.x, centre.y - 20});
+  Send(WM_MOUSEMOVE, MK_LBUTTON, POINT{centre.x, centre.y - 40});  // no press came first: no capture
+  EXPECT_TRUE(TestHost::Shared().Calls().empty());
+}
+
+TEST_F(EditorWindowTest, AMiddlePressAndReleaseReachTheControlAndFreeTheCapture) {
+  window = Open(frame.Window());
+  TestHost::Shared().ForgetCalls();
+  Send(WM_MBUTTONDOWN, MK_MBUTTON, CentreOf(kDelayKnob));
+  EXPECT_EQ(GetCapture(), window);
+  Send(WM_MBUTTONUP, 0, CentreOf(kDelayKnob));
+  EXPECT_EQ(GetCapture(), nullptr);
+  const std::vector<HostCall> calls = TestHost::Shared().Calls();
+  EXPECT_EQ(CountOf(calls, audioMasterBeginEdit, kDelayTime), 1);
+  EXPECT_EQ(CountOf(calls, audioMasterEndEdit, kDelayTime), 1);
+}
+
+TEST_F(EditorWindowTest, TheWheelTurnsAKnobByWholeNotchesAtThePointersScreenPosition) {
+  window = Open(frame.Window());
+  struct Case {
+    const char* name;
+    short delta;
+    WORD modifiers;
+    double change;
+  };
+  const Case cases[] = {{"three notches up", 3 * WHEEL_DELTA, 0, 0.03},
+                        {"one notch down", -WHEEL_DELTA, 0, -0.01},
+                        {"three notches with shift", 3 * WHEEL_DELTA, MK_SHIFT, 0.003},
+                        {"less than a notch", WHEEL_DELTA / 2, 0, 0.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    effect->setParameter(effect, kDelayTime, 0.5f);
+    POINT screen = CentreOf(kDelayKnob);
+    ClientToScreen(window, &screen);
+    SendMessageA(window, WM_MOUSEWHEEL, MAKEWPARAM(c.modifiers, static_cast<WORD>(c.delta)), At(screen.x, screen.y));
+    EXPECT_NEAR(Value(kDelayTime), 0.5 + c.change, 1e-6);
+  }
+}
+
+TEST_F(EditorWindowTest, ADoubleClickRestoresTheValueTheKnobHadWhenAttached) {
+  window = Open(frame.Window());
+  const float attached = Value(kDelayTime);
+  effect->setParameter(effect, kDelayTime, 0.9f);
+  const POINT centre = CentreOf(kDelayKnob);
+  Send(WM_LBUTTONDOWN, MK_LBUTTON, centre);
+  Send(WM_LBUTTONUP, 0, centre);
+  Send(WM_LBUTTONDBLCLK, MK_LBUTTON, centre);
+  Send(WM_LBUTTONUP, 0, centre);
+  EXPECT_FLOAT_EQ(Value(kDelayTime), attached);
+}
+
+TEST_F(EditorWindowTest, APressOnAGreyedKnobReachesTheBackground) {
+  window = Open(frame.Window());
+  Editor().Control(kLfoKnob)->SetGreyed(true);
+  TestHost::Shared().ForgetCalls();
+  Send(WM_LBUTTONDOWN, MK_LBUTTON, CentreOf(kLfoKnob));
+  EXPECT_EQ(Editor().CaptureIndex(), kBackground);
+  Send(WM_MOUSEMOVE, MK_LBUTTON, POINT{CentreOf(kLfoKnob).x, CentreOf(kLfoKnob).y - 30});
+  Send(WM_LBUTTONUP, 0, CentreOf(kLfoKnob));
+  EXPECT_TRUE(TestHost::Shared().Calls().empty()) << "the background is bound to no parameter";
+}
+
+TEST_F(EditorWindowTest, ASelectorOpensItsMenuBelowItWithTheCurrentChoiceTicked) {
+  window = Open(frame.Window());
+  const IRectangle selector = RectOf(kPanSelector);
+  POINT below{selector.left, selector.bottom};
+  ClientToScreen(window, &below);
+  struct Case {
+    const char* name;
+    int choice;
+    float value;  // normalised "Pan mode" afterwards
+  };
+  const Case cases[] = {{"Escape", -1, 0.f}, {"the second item", 1, 1.f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto driver = std::make_unique<MenuDriver>(GetCurrentThreadId(), c.choice);
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, CentreOf(kPanSelector));  // returns when the menu has closed
+    Send(WM_LBUTTONUP, 0, CentreOf(kPanSelector));
+    const std::vector<ShownMenuItem> items = driver->Items();
+    const POINT origin = driver->Origin();
+    driver.reset();  // waits for its thread
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].text, "Static");
+    EXPECT_EQ(items[1].text, "Circular");
+    EXPECT_EQ(items[2].text, "Ping pong");
+    EXPECT_TRUE(items[0].ticked);
+    EXPECT_FALSE(items[1].ticked);
+    EXPECT_FALSE(items[2].ticked);
+    EXPECT_EQ(origin.x, below.x);
+    EXPECT_EQ(origin.y, below.y);
+    EXPECT_EQ(Value(kPanMode), c.value);
+    PumpMessages(30);
+  }
+  char shown[32] = {};
+  Dispatch(effGetParamDisplay, kPanMode, 0, shown);
+  EXPECT_STREQ(shown, "Circular");
+}
+
+TEST_F(EditorWindowTest, KeysTheEditorDoesNotUseReachTheHostsRootWindow) {
+  struct Case {
+    const char* name;
+    bool container;
+  };
+  for (const Case c : {Case{"editor in the frame", false}, Case{"a container between", true}}) {
+    SCOPED_TRACE(c.name);
+    HWND parent = c.container ? frame.AddContainer(20, 30, kWidth, kHeight) : frame.Window();
+    window = Open(parent);
+    frame.ForgetKeys();
+    SendMessageA(window, WM_KEYDOWN, 'A', 0x001e0001);
+    SendMessageA(window, WM_KEYDOWN, VK_F5, 0x003f0001);
+    SendMessageA(window, WM_KEYUP, 'A', static_cast<LPARAM>(0xc01e0001u));
+    const std::vector<ForwardedKey>& keys = frame.Keys();
+    ASSERT_EQ(keys.size(), 3u);
+    EXPECT_EQ(keys[0].message, static_cast<UINT>(WM_KEYDOWN));
+    EXPECT_EQ(keys[0].key, static_cast<WPARAM>('A'));
+    EXPECT_EQ(keys[0].flags, 0x001e0001);
+    EXPECT_EQ(keys[1].key, static_cast<WPARAM>(VK_F5));
+    EXPECT_EQ(keys[2].message, static_cast<UINT>(WM_KEYUP));
+    Dispatch(effEditClose);
+    if (c.container) DestroyWindow(parent);
+  }
+}
+
+TEST_F(EditorWindowTest, OpeningAgainWithoutClosingKeepsOneWindowAtTheOldPlaceAndSize) {
+  window = Open(frame.Window());
+  SetWindowPos(window, nullptr, 30, 40, 700, 480, SWP_NOZORDER | SWP_NOACTIVATE);
+  const HWND again = Open(frame.Window());
+  ASSERT_TRUE(again);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(FindWindowExA(frame.Window(), nullptr, "IPlugWndClass", nullptr), again);
+  EXPECT_EQ(FindWindowExA(frame.Window(), again, "IPlugWndClass", nullptr), nullptr);
+  EXPECT_EQ(Text(PlaceIn(again, frame.Window())), Text(RECT{30, 40, 730, 520}));
+  EXPECT_EQ(IWindowClass::Users(), 1);
+}
+
+// The old place is read in the host window's client area: a frame with a caption and a border
+// does not move the editor down and right on every opening.
+TEST_F(EditorWindowTest, OpeningAgainInAFrameWithACaptionKeepsThePlace) {
+  HostFrame captioned(WS_OVERLAPPEDWINDOW);
+  RECT client{};
+  GetClientRect(captioned.Window(), &client);
+  RECT outer{};
+  GetWindowRect(captioned.Window(), &outer);
+  ASSERT_GT(outer.bottom - outer.top, client.bottom) << "the frame has a caption";
+  window = Open(captioned.Window());
+  for (int opening = 0; opening < 3; ++opening) window = Open(captioned.Window());
+  EXPECT_EQ(Text(PlaceIn(window, captioned.Window())), Text(RECT{0, 0, kWidth, kHeight}));
+  Dispatch(effEditClose);
+}
+
+TEST_F(EditorWindowTest, TwoEditorsShareTheWindowClassUntilBothHaveClosed) {
+  bool otherDestroyed = false;
+  vsttest::TestPlugVST* other = MakeWindowedPlug(&otherDestroyed);
+  AEffect* otherEffect = other->Effect();
+  const HINSTANCE module = GetModuleHandleA(nullptr);
+  WNDCLASSA found{};
+  window = Open(frame.Window());
+  HostFrame secondFrame;
+  EXPECT_EQ(otherEffect->dispatcher(otherEffect, effEditOpen, 0, 0, secondFrame.Window(), 0.f), 1);
+  EXPECT_EQ(IWindowClass::Users(), 2);
+  Dispatch(effEditClose);
+  EXPECT_TRUE(GetClassInfoA(module, "IPlugWndClass", &found)) << "the other editor still uses it";
+  otherEffect->dispatcher(otherEffect, effEditClose, 0, 0, nullptr, 0.f);
+  EXPECT_FALSE(GetClassInfoA(module, "IPlugWndClass", &found));
+  otherEffect->dispatcher(otherEffect, effClose, 0, 0, nullptr, 0.f);
+  EXPECT_TRUE(otherDestroyed);
+}
+
+TEST_F(EditorWindowTest, HostMistakesLeaveNoWindowNoClassAndNoCrash) {
+  const HINSTANCE module = GetModuleHandleA(nullptr);
+  WNDCLASSA found{};
+  // Closing what was never opened, and a parent that is no window.
+  EXPECT_EQ(Dispatch(effEditClose), 1);
+  EXPECT_EQ(Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(0x7ffe1234)), 0);
+  EXPECT_EQ(Dispatch(effEditOpen, 0, 0, nullptr), 0);
+  EXPECT_EQ(IWindowClass::Users(), 0);
+  EXPECT_FALSE(GetClassInfoA(module, "IPlugWndClass", &found));
+  // A host that destroys its own window first, then closes the editor.
+  {
+    HostFrame doomed;
+    window = Open(doomed.Window());
+    ASSERT_TRUE(window);
+  }
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(Editor().NativeWindow(), nullptr);
+  EXPECT_EQ(Dispatch(effEditClose), 1);
+  EXPECT_EQ(IWindowClass::Users(), 0);
+  // A message for a window that is not ours goes by.
+  SendMessageA(frame.Window(), WM_TIMER, IGraphicsWin::kRedrawTimer, 0);
+  // Reopening works after all this.
+  window = Open(frame.Window());
+  EXPECT_TRUE(IsWindowVisible(window));
+}
+
+TEST_F(EditorWindowTest, EffCloseWithTheWindowOpenRemovesItAndLaterMessagesGoNowhere) {
+  window = Open(frame.Window());
+  Dispatch(effClose);
+  EXPECT_TRUE(destroyed);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(IWindowClass::Users(), 0);
+  WNDCLASSA found{};
+  EXPECT_FALSE(GetClassInfoA(GetModuleHandleA(nullptr), "IPlugWndClass", &found));
+  PostMessageA(window, WM_TIMER, IGraphicsWin::kRedrawTimer, 0);
+  SendMessageA(window, WM_PAINT, 0, 0);
+  PumpMessages(30);
+}
+
+namespace {
+
+std::string TextOf(HWND box) {
+  char text[64] = {};
+  GetWindowTextA(box, text, sizeof(text));
+  return text;
+}
+
+void Type(HWND box, const char* keys) {
+  for (const char* key = keys; *key; ++key) SendMessageA(box, WM_CHAR, static_cast<WPARAM>(*key), 1);
+}
+
+}  // namespace
+
+TEST_F(EditorWindowTest, AContinuousEntryRefusesLettersAndAppliesOnTheTickAfterEnter) {
+  window = Open(frame.Window());
+  const HWND box = OpenEntry(kContinuousEntry);
+  ASSERT_TRUE(box);
+  EXPECT_EQ(GetParent(box), window);
+  EXPECT_EQ(GetDlgCtrlID(box), IGraphicsWin::kEntryBoxId);
+  EXPECT_EQ(TextOf(box), "0.20") << "the current value, as a plain number";
+  EXPECT_EQ(SendMessageA(box, EM_GETLIMITTEXT, 0, 0), 7);
+  Type(box, "1.5e3");
+  EXPECT_EQ(TextOf(box), "1.53");
+  SendMessageA(box, WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_EQ(Editor().EntryState(), TextEntryState::Accept);
+  EXPECT_DOUBLE_EQ(plug->Parameter(kDelayTime)->Value(), 0.2) << "applied at the next tick, not at once";
+  ASSERT_TRUE(PumpUntil([&] { return Editor().EntryWindow() == nullptr; }, 500));
+  EXPECT_FALSE(IsWindow(box));
+  EXPECT_NEAR(plug->Parameter(kDelayTime)->Value(), 1.53, 1e-9);
+}
+
+TEST_F(EditorWindowTest, AnIntegerEntryRefusesTheDecimalPoint) {
+  window = Open(frame.Window());
+  const HWND box = OpenEntry(kIntegerEntry);
+  ASSERT_TRUE(box);
+  Type(box, "1.2-");
+  EXPECT_EQ(TextOf(box), "12-");
+  SendMessageA(box, WM_KEYDOWN, VK_RETURN, 0);
+  ASSERT_TRUE(PumpUntil([&] { return Editor().EntryWindow() == nullptr; }, 500));
+  EXPECT_DOUBLE_EQ(plug->Parameter(kDriveIterations)->Value(), 12.0) << "read as far as it is a number";
+}
+
+TEST_F(EditorWindowTest, EscapeAndAPressWhileTypingEndTheEntryWithoutApplyingIt) {
+  window = Open(frame.Window());
+  struct Case {
+    const char* name;
+    std::function<void(HWND box)> end;
+  };
+  const Case cases[] = {
+      {"Escape", [](HWND box) { SendMessageA(box, WM_KEYDOWN, VK_ESCAPE, 0); }},
+      {"a press after the box regained the focus",
+       [this](HWND box) {
+         SetFocus(window);  // the box loses the focus (which would accept) ...
+         SetFocus(box);     // ... and regains it before a tick: typing
+         EXPECT_EQ(Editor().EntryState(), TextEntryState::Typing);
+         Send(WM_LBUTTONDOWN, MK_LBUTTON, POINT{5, 5});
+         Send(WM_LBUTTONUP, 0, POINT{5, 5});
+       }},
+      {"the wheel over the editor", [this](HWND) { SendMessageA(window, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HWND box = OpenEntry(kContinuousEntry);
+    ASSERT_TRUE(box);
+    Type(box, "1.7");
+    c.end(box);
+    EXPECT_EQ(Editor().EntryState(), TextEntryState::Discard);
+    ASSERT_TRUE(PumpUntil([&] { return Editor().EntryWindow() == nullptr; }, 500));
+    EXPECT_DOUBLE_EQ(plug->Parameter(kDelayTime)->Value(), 0.2);
+  }
+}
+
+TEST_F(EditorWindowTest, APressOutsideTheBoxWhileNotTypingAcceptsTheEntry) {
+  window = Open(frame.Window());
+  const HWND box = OpenEntry(kContinuousEntry);
+  ASSERT_TRUE(box);
+  Type(box, "1");
+  TestHost::Shared().ForgetCalls();
+  Send(WM_LBUTTONDOWN, MK_LBUTTON, CentreOf(kDelayKnob));
+  EXPECT_TRUE(TestHost::Shared().Calls().empty()) << "the press goes nowhere else";
+  ASSERT_TRUE(PumpUntil([&] { return Editor().EntryWindow() == nullptr; }, 500));
+  EXPECT_DOUBLE_EQ(plug->Parameter(kDelayTime)->Value(), 1.0);
+}
+
+TEST_F(EditorWindowTest, ClosingWithAnEntryPendingLeavesNoneBehind) {
+  window = Open(frame.Window());
+  const HWND box = OpenEntry(kContinuousEntry);
+  ASSERT_TRUE(box);
+  Type(box, "1.9");
+  SendMessageA(box, WM_KEYDOWN, VK_RETURN, 0);
+  Dispatch(effEditClose);
+  EXPECT_EQ(Editor().EntryWindow(), nullptr);
+  EXPECT_EQ(Editor().EntryState(), TextEntryState::Idle);
+  EXPECT_FALSE(IsWindow(box));
+  window = Open(frame.Window());
+  TestHost::Shared().ForgetCalls();
+  Send(WM_LBUTTONDOWN, MK_LBUTTON, CentreOf(kDelayKnob));
+  Send(WM_LBUTTONUP, 0, CentreOf(kDelayKnob));
+  EXPECT_EQ(CountOf(TestHost::Shared().Calls(), audioMasterBeginEdit, kDelayTime), 1) << "an ordinary press";
+  EXPECT_DOUBLE_EQ(plug->Parameter(kDelayTime)->Value(), 0.2);
+}
+
+// Measured, not only checked: the counts are printed for the record.
+TEST_F(EditorWindowTest, AThousandOpeningsAndClosingsLeaveNoGuiObjectsBehind) {
+  // The first opening makes what the system keeps for good (caches, the class's cursor).
+  window = Open(frame.Window());
+  OpenEntry(kContinuousEntry);
+  Dispatch(effEditClose);
+  const GuiObjects before = CountGuiObjects();
+  for (int i = 0; i < 1000; ++i) {
+    EXPECT_EQ(Dispatch(effEditOpen, 0, 0, frame.Window()), 1);
+    window = static_cast<HWND>(Editor().NativeWindow());
+    if (i % 10 == 0) OpenEntry(kContinuousEntry);  // its box and font go with the window
+    PumpMessages(0);
+    Dispatch(effEditClose);
+  }
+  PumpMessages(50);
+  const GuiObjects after = CountGuiObjects();
+  std::printf("GUI objects before 1000 openings: %d GDI, %d user; after: %d GDI, %d user\n", before.gdi, before.user,
+              after.gdi, after.user);
+  RecordProperty("gdi_before", before.gdi);
+  RecordProperty("gdi_after", after.gdi);
+  RecordProperty("user_before", before.user);
+  RecordProperty("user_after", after.user);
+  EXPECT_LE(after.gdi, before.gdi);
+  EXPECT_LE(after.user, before.user);
+}
+
+TEST_F(EditorWindowTest, HostsThatDestroyTheirWindowFirstLeaveNothingThatGrows) {
+  const auto destroyFirst = [this] {
+    HostFrame doomed;
+    EXPECT_EQ(Dispatch(effEditOpen, 0, 0, doomed.Window()), 1);
+    PumpMessages(0);
+  };
+  destroyFirst();
+  Dispatch(effEditClose);
+  const GuiObjects before = CountGuiObjects();
+  for (int i = 0; i < 50; ++i) {
+    destroyFirst();
+    if (i % 2 == 0) Dispatch(effEditClose);  // some hosts close the editor afterwards, some never
+  }
+  PumpMessages(50);
+  const GuiObjects after = CountGuiObjects();
+  std::printf("GUI objects before 50 hosts destroying their window first: %d GDI, %d user; after: %d GDI, %d user\n",
+              before.gdi, before.user, after.gdi, after.user);
+  EXPECT_LE(after.gdi, before.gdi);
+  EXPECT_LE(after.user, before.user);
+  EXPECT_EQ(IWindowClass::Users(), 0);
+}
+
+TEST_F(EditorWindowTest, APaintRequestWithNothingToUpdateDrawsNothing) {
+  window = Open(frame.Window());
+  MarkWholeWindow();
+  SendMessageA(window, WM_PAINT, 0, 0);
+  const std::vector<uint32_t> shown = ReadWindowPixels(window, kWidth, kHeight);
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), 0xff00ffu), static_cast<long>(shown.size()));
+}
+
+// Windows reports a quick second right press as a double click of that button, which the window
+// leaves to the system: the control sees no second press, but it sees the release.
+TEST_F(EditorWindowTest, ASecondQuickRightPressIsNoPressButItsReleaseArrives) {
+  window = Open(frame.Window());
+  TestHost::Shared().ForgetCalls();
+  const POINT centre = CentreOf(kDelayKnob);
+  Send(WM_RBUTTONDOWN, MK_RBUTTON, centre);
+  Send(WM_RBUTTONUP, 0, centre);
+  Send(WM_RBUTTONDBLCLK, MK_RBUTTON, centre);
+  Send(WM_RBUTTONUP, 0, centre);
+  const std::vector<HostCall> calls = TestHost::Shared().Calls();
+  EXPECT_EQ(CountOf(calls, audioMasterBeginEdit, kDelayTime), 1);
+  EXPECT_EQ(CountOf(calls, audioMasterEndEdit, kDelayTime), 2);
+}
+
+// The operations nothing in this effect calls, as far as they can run without a person at the
+// screen.
+TEST_F(EditorWindowTest, ResizingGrowsTheEditorItsParentAndGrandparentByTheSameAmount) {
+  const HWND container = frame.AddContainer(0, 0, kWidth + 20, kHeight + 10);
+  window = Open(container);
+  Editor().ChangeSize(kWidth + 64, kHeight + 88);
+  EXPECT_EQ(Editor().Width(), kWidth + 64);
+  EXPECT_EQ(Editor().ControlCount(), 0) << "the controls go with the old size";
+  EXPECT_EQ(Editor().BackBuffer()->Width(), kWidth + 64);
+  EXPECT_EQ(Text(PlaceIn(window, container)), Text(RECT{0, 0, kWidth + 64, kHeight + 88}));
+  EXPECT_EQ(Text(PlaceIn(container, frame.Window())), Text(RECT{0, 0, kWidth + 84, kHeight + 98}));
+  RECT frameOuter{};
+  GetWindowRect(frame.Window(), &frameOuter);
+  EXPECT_EQ(frameOuter.right - frameOuter.left, 900 + 64) << "the container's parent grows too";
+  PumpMessages(50);  // paints with no controls without asking again for ever
+  Dispatch(effEditClose);
+  DestroyWindow(container);
+}
+
+TEST_F(EditorWindowTest, AnAlertIsAMessageBoxOwnedByTheHostsTopWindow) {
+  const HWND container = frame.AddContainer(0, 0, kWidth, kHeight);
+  window = Open(container);
+  auto answerer = std::make_unique<DialogAnswerer>(GetCurrentThreadId(), IDNO);
+  EXPECT_EQ(Editor().ShowAlert("Replace the preset?", "Tavro Delay", MB_YESNO), IDNO);
+  const std::string title = answerer->Title();
+  const HWND owner = answerer->Owner();
+  answerer.reset();
+  EXPECT_EQ(title, "Tavro Delay");
+  EXPECT_EQ(owner, frame.Window());
+  Dispatch(effEditClose);
+  DestroyWindow(container);
+}
+
+TEST_F(EditorWindowTest, HidingThePointerPutsItBackWhereItWas) {
+  window = Open(frame.Window());
+  SetCursorPos(100, 120);
+  Editor().HidePointer();
+  Editor().HidePointer();  // once hidden, the saved place stays
+  SetCursorPos(300, 310);
+  Editor().RestorePointer();
+  POINT place{};
+  GetCursorPos(&place);
+  EXPECT_EQ(place.x, 100);
+  EXPECT_EQ(place.y, 120);
+  Editor().RestorePointer();  // not hidden: nothing
+}
+
+TEST_F(EditorWindowTest, FoldersDialogsAndTheClipboardAnswerWithoutAPerson) {
+  std::string folder;
+  Editor().HostFolder(folder);
+  char program[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, program, MAX_PATH);
+  const std::string programPath = program;
+  EXPECT_EQ(folder, programPath.substr(0, programPath.rfind('\\') + 1));
+  Editor().ModuleFolder(folder);
+  EXPECT_EQ(folder, programPath.substr(0, programPath.rfind('\\') + 1)) << "this program stands in for the DLL";
+  Editor().DesktopFolder(folder);
+  EXPECT_FALSE(folder.empty());
+  std::string local;
+  Editor().AppDataFolder(local, false);
+  Editor().PresetFolder(folder);
+  EXPECT_EQ(folder, local);
+
+  // Without a window the dialogs give nothing.
+  std::string fileName = "preset.fxp";
+  std::string start;
+  Editor().ChooseFile(fileName, 1, start, "fxp fxb");
+  EXPECT_EQ(fileName, "");
+  IColour colour{255, 10, 20, 30};
+  EXPECT_FALSE(Editor().ChooseColour(colour, "Colour"));
+
+  window = Open(frame.Window());
+  const wchar_t text[] = L"Tavro \u00e9cho";
+  ASSERT_TRUE(OpenClipboard(window));
+  EmptyClipboard();
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, sizeof(text));
+  std::memcpy(GlobalLock(memory), text, sizeof(text));
+  GlobalUnlock(memory);
+  SetClipboardData(CF_UNICODETEXT, memory);
+  CloseClipboard();
+  std::string read;
+  EXPECT_TRUE(Editor().ReadClipboardText(read));
+  EXPECT_EQ(read, "Tavro \xc3\xa9" "cho");
+}
+
+// Nothing in the effect opens an entry for an enumerated parameter (it gets a menu), but should a
+// typed text name none of its values, the value applied is the plain value 0, as a text that is no
+// number gives 0 for the other kinds.
+TEST_F(EditorWindowTest, AnEnumeratedEntryThatNamesNoValueAppliesTheFirstValue) {
+  window = Open(frame.Window());
+  effect->setParameter(effect, kPanMode, 1.f);
+  IControl* selector = Editor().Control(kPanSelector);
+  Editor().OpenTextEntry(selector, selector->TextStyle(), selector->Rectangle(), "", plug->Parameter(kPanMode));
+  const HWND box = Editor().EntryWindow();
+  ASSERT_TRUE(box);
+  Type(box, "2a");
+  EXPECT_EQ(TextOf(box), "2") << "only digits and signs for an enumerated parameter";
+  SendMessageA(box, WM_KEYDOWN, VK_RETURN, 0);
+  ASSERT_TRUE(PumpUntil([&] { return Editor().EntryWindow() == nullptr; }, 500));
+  EXPECT_DOUBLE_EQ(plug->Parameter(kPanMode)->Value(), 0.0);
+}
