@@ -20,7 +20,7 @@ int WrapIndex(double position, int length) noexcept {
 bool DelayLine::Resize(int length) noexcept {
   mSamples.clear();
   try {
-    mSamples.assign(static_cast<std::size_t>(length), 0.0);
+    mSamples.assign(static_cast<std::size_t>(length), 0.0f);
   } catch (const std::exception&) {
     mSamples.clear();
     return false;
@@ -28,14 +28,14 @@ bool DelayLine::Resize(int length) noexcept {
   return true;
 }
 
-double DelayLine::Read(double position) const noexcept {
+double DelayLine::ReadFarOutside(double position) const noexcept {
   const int n = Length();
   const double floorPosition = std::floor(position);
   const double ceilingPosition = std::ceil(position);
   const double fraction = position - floorPosition;
-  const float yBefore = static_cast<float>(mSamples[WrapIndex(floorPosition - 1.0, n)]);
-  const float y0 = static_cast<float>(mSamples[WrapIndex(floorPosition, n)]);
-  const float y1 = static_cast<float>(mSamples[WrapIndex(ceilingPosition, n)]);
-  const float yAfter = static_cast<float>(mSamples[WrapIndex(ceilingPosition + 1.0, n)]);
-  return HermiteInterpolate(yBefore, y0, y1, yAfter, static_cast<float>(fraction));
+  return HermiteInterpolate(mSamples[WrapIndex(floorPosition - 1.0, n)],
+                            mSamples[WrapIndex(floorPosition, n)],
+                            mSamples[WrapIndex(ceilingPosition, n)],
+                            mSamples[WrapIndex(ceilingPosition + 1.0, n)],
+                            static_cast<float>(fraction));
 }

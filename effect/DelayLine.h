@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <vector>
 
 /// Four-point, third-order Hermite interpolation between y0 and y1 at fraction x, in 32-bit
@@ -16,8 +17,9 @@ inline float HermiteInterpolate(float yBefore, float y0, float y1, float yAfter,
 /// delay reaches). length > 0.
 int WrapIndex(double position, int length) noexcept;
 
-/// One channel's circular buffer of 64-bit samples. The engine owns two and one write position for
-/// both. Used under the plugin lock only.
+/// One channel's circular buffer. It takes 64-bit samples and keeps them rounded to 32 bits, the
+/// precision every read uses (so nothing is lost, and half the memory is touched per sample).
+/// The engine owns two and one write position for both. Used under the plugin lock only.
 class DelayLine final {
 public:
   /// Empties the line, keeping its storage, and fills it with length zeros. False when memory runs
@@ -31,12 +33,40 @@ public:
 
   /// The line read at a fractional position (any finite value; wrapped into the line) with the
   /// four points at floor - 1, floor, ceiling and ceiling + 1. At a whole-numbered position it is
-  /// exactly the stored sample rounded to 32 bits. The line must not be empty.
+  /// exactly the stored sample rounded to 32 bits. The line must not be empty. Inline: the engine
+  /// reads twice per sample, and the 32-bit Windows convention returns a double from a call through
+  /// the x87 stack.
   double Read(double position) const noexcept;
 
   /// Stores a sample at index, 0 <= index < Length().
-  void Store(int index, double sample) noexcept { mSamples[index] = sample; }
+  void Store(int index, double sample) noexcept { mSamples[index] = static_cast<float>(sample); }
 
 private:
-  std::vector<double> mSamples;
+  /// Read for a position before minus the length or from the length on.
+  double ReadFarOutside(double position) const noexcept;
+
+  std::vector<float> mSamples;
 };
+
+inline double DelayLine::Read(double position) const noexcept {
+  const int n = Length();
+  const double floorPosition = std::floor(position);
+  const double fraction = position - floorPosition;
+  // Within the line and one length before it (every delay shorter than the line), the indexes
+  // follow by comparison; anything else takes the general residue, with the same indexes.
+  int at = 0;
+  if (floorPosition >= 0.0 && floorPosition < n) {
+    at = static_cast<int>(floorPosition);
+  } else if (floorPosition < 0.0 && floorPosition >= -n) {
+    at = static_cast<int>(floorPosition) + n;
+  } else {
+    return ReadFarOutside(position);
+  }
+  const int before = at == 0 ? n - 1 : at - 1;
+  // A whole-numbered position has its ceiling at its floor.
+  int next = at;
+  if (fraction != 0.0) next = at + 1 == n ? 0 : at + 1;
+  const int after = next + 1 == n ? 0 : next + 1;
+  return HermiteInterpolate(mSamples[before], mSamples[at], mSamples[next], mSamples[after],
+                            static_cast<float>(fraction));
+}

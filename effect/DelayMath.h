@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdint>
 
+#include "effect/EngineMath.h"
 #include "effect/TavroDelayParams.h"
 
 // The engine's formulas, each written once in the exact arithmetic form that fixes its rounding.
-// The build never uses fast-math, so the compiler keeps every form as written.
+// The build never uses fast-math, so the compiler keeps every form as written. Their sines and
+// powers are the engine's own (EngineMath.h), the same in every build.
 
 /// π, computed once as 2·acos(0) on first use. Tables built while the module loads read it (the
 /// "Panning" range), and a computed inline variable is not reliably initialised before them: a clang
@@ -54,22 +56,21 @@ inline double NoteValueSeconds(int note, double beat) {
 /// Modulation acts on the exponent of the delay time in seconds: t^(swing × depth + 1), where
 /// swing is a sine in -1..1. A time of exactly one second is therefore never modulated.
 inline double ModulateExponent(double seconds, double swing, double depth) {
-  return std::pow(seconds, swing * depth + 1.0);
+  return Power(seconds, swing * depth + 1.0);
 }
 
 /// The LFO's sine at phase (cycles, 0..1).
-inline double LfoSwing(double phase) { return std::sin((phase + phase) * Pi()); }
+inline double LfoSwing(double phase) { return Sine((phase + phase) * Pi()); }
 
-/// The left channel's delay in samples: the stereo offset raises the exponent by half of itself.
-inline double LeftDelaySamples(double seconds, double stereoOffset, double sampleRate) {
-  const double h = stereoOffset * 0.5;
-  return std::pow(seconds, h + 1.0) * sampleRate;
-}
+/// The exponent of the left channel's delay time: the stereo offset raises it by half of itself.
+inline double LeftDelayExponent(double stereoOffset) { return stereoOffset * 0.5 + 1.0; }
 
-/// The right channel's delay in samples: the stereo offset lowers the exponent by half of itself.
-inline double RightDelaySamples(double seconds, double stereoOffset, double sampleRate) {
-  const double h = stereoOffset * 0.5;
-  return std::pow(seconds, 1.0 - h) * sampleRate;
+/// The exponent of the right channel's delay time: the stereo offset lowers it by half of itself.
+inline double RightDelayExponent(double stereoOffset) { return 1.0 - stereoOffset * 0.5; }
+
+/// One channel's delay in samples: the delay time raised to the channel's exponent.
+inline double DelaySamples(double seconds, double exponent, double sampleRate) {
+  return Power(seconds, exponent) * sampleRate;
 }
 
 /// The LFO phase one sample on, kept in 0..1.
@@ -89,9 +90,9 @@ inline double KickedDriftVelocity(double velocity, double kick, double speed, do
   return (((kick * 10000.0) * speed) * dt) + velocity;
 }
 
-/// The drift velocity damped by 2·√speed per second.
-inline double DampedDriftVelocity(double velocity, double speed, double dt) {
-  return velocity - (std::sqrt(speed) * (velocity + velocity)) * dt;
+/// The drift velocity damped by 2·√speed per second; speedRoot is √speed.
+inline double DampedDriftVelocity(double velocity, double speedRoot, double dt) {
+  return velocity - (speedRoot * (velocity + velocity)) * dt;
 }
 
 /// The drift position one sample on.
@@ -99,18 +100,23 @@ inline double AdvanceDriftPosition(double position, double velocity, double dt) 
   return dt * velocity + position;
 }
 
-/// Rotates a left/right pair by angle radians (keeps the sum of squares).
-inline void Rotate(double angle, double& left, double& right) {
-  const double c = std::cos(angle);
-  const double s = std::sin(angle);
+/// Rotates a left/right pair by the angle whose cosine is c and sine s (keeps the sum of squares).
+inline void Rotate(double c, double s, double& left, double& right) {
   const double rotatedLeft = c * left - s * right;
   const double rotatedRight = c * right + s * left;
   left = rotatedLeft;
   right = rotatedRight;
 }
 
-/// The drive's folding shaper sin(x²)/x: close to x for small x, folding back for large x.
-inline double DriveShape(double x) { return x == 0.0 ? 0.0 : std::sin(x * x) / x; }
+/// The drive's folding shaper sin(x²)/x (0 for x = 0), close to x for small x and folding back for
+/// large x, applied to a left and a right value at once.
+inline void DriveShapePair(double left, double right, double& shapedLeft, double& shapedRight) {
+  const __m128d x = _mm_set_pd(right, left);
+  const __m128d quotient = _mm_div_pd(SineTwo(_mm_mul_pd(x, x)), x);
+  const __m128d shaped = _mm_andnot_pd(_mm_cmpeq_pd(x, _mm_setzero_pd()), quotient);
+  shapedLeft = _mm_cvtsd_f64(shaped);
+  shapedRight = _mm_cvtsd_f64(_mm_unpackhi_pd(shaped, shaped));
+}
 
 /// The weight of the shaped signal: half the magnitude of the two shaped values, times the mix.
 inline double DriveWeight(double shaped, double otherShaped, double mix) {

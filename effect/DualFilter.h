@@ -15,8 +15,19 @@ public:
 
   void Process(double dt, double inputLeft, double inputRight, double cutoff, double* outputLeft,
                double* outputRight, FilterResponse response) override {
-    *outputLeft = mLeft.Process(dt, inputLeft, cutoff, response);
-    *outputRight = mRight.Process(dt, inputRight, cutoff, response);
+    Step(Coefficient(dt, cutoff), inputLeft, inputRight, outputLeft, outputRight, response);
+  }
+
+  /// The kind's coefficient for a time step and a cutoff; Step with it equals Process with them.
+  static double Coefficient(double dt, double cutoff) { return Kernel::Coefficient(dt, cutoff); }
+
+  /// Process with a coefficient computed beforehand. Not virtual: callers that know the kind
+  /// (FilterSwitcher, the drive stage) call it directly. The outputs may alias nothing but the
+  /// caller's own input variables, which are taken by value.
+  void Step(double coefficient, double inputLeft, double inputRight, double* outputLeft,
+            double* outputRight, FilterResponse response) {
+    *outputLeft = mLeft.Step(coefficient, inputLeft, response);
+    *outputRight = mRight.Step(coefficient, inputRight, response);
   }
 
 private:

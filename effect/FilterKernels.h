@@ -2,11 +2,14 @@
 
 #include <cmath>
 
+#include "effect/EngineMath.h"
+
 #include "effect/FilterResponse.h"
 
-// One channel of each filter kind: plain state, Clear(), and one step per sample. The coefficients
-// are recomputed on every step from the cutoff and the time step, so the cutoff may move from one
-// sample to the next.
+// One channel of each filter kind: plain state, Clear(), a coefficient from the cutoff and the time
+// step (Coefficient), and one step per sample that takes it (Step). Process does both, so the
+// cutoff may move from one sample to the next; a caller whose cutoff holds still for a block
+// computes the coefficient once and steps with it, with the same result.
 
 /// Coefficient of the pole filters: the cutoff value itself at 44100 Hz, scaled by 44100 / rate
 /// elsewhere, limited to 1 at the top only.
@@ -31,8 +34,13 @@ struct OnePoleFilter {
 
   void Clear() { s = 0.0; }
 
+  static double Coefficient(double dt, double cutoff) { return PoleCoefficient(dt, cutoff); }
+
   double Process(double dt, double x, double cutoff, FilterResponse response) {
-    const double g = PoleCoefficient(dt, cutoff);
+    return Step(Coefficient(dt, cutoff), x, response);
+  }
+
+  double Step(double g, double x, FilterResponse response) {
     s = SmoothStage(s, x, g);
     return PoleResponse(x, s, response);
   }
@@ -44,8 +52,13 @@ struct TwoPoleFilter {
 
   void Clear() { s1 = s2 = 0.0; }
 
+  static double Coefficient(double dt, double cutoff) { return PoleCoefficient(dt, cutoff); }
+
   double Process(double dt, double x, double cutoff, FilterResponse response) {
-    const double g = PoleCoefficient(dt, cutoff);
+    return Step(Coefficient(dt, cutoff), x, response);
+  }
+
+  double Step(double g, double x, FilterResponse response) {
     s1 = SmoothStage(s1, x, g);
     s2 = SmoothStage(s2, s1, g);
     return PoleResponse(x, s2, response);
@@ -60,8 +73,13 @@ struct FourPoleFilter {
 
   void Clear() { s1 = s2 = s3 = s4 = 0.0; }
 
+  static double Coefficient(double dt, double cutoff) { return PoleCoefficient(dt, cutoff); }
+
   double Process(double dt, double x, double cutoff, FilterResponse response) {
-    const double g = PoleCoefficient(dt, cutoff);
+    return Step(Coefficient(dt, cutoff), x, response);
+  }
+
+  double Step(double g, double x, FilterResponse response) {
     s1 = SmoothStage(s1, x, g);
     s2 = SmoothStage(s2, s1, g);
     s3 = SmoothStage(s3, s2, g);
@@ -73,7 +91,7 @@ struct FourPoleFilter {
 /// Coefficient of the state-variable kind: 8000 Hz times the cutoff value whatever the sample rate,
 /// limited to 0..1 (at 44100 Hz a cutoff of 1 would give 1.079).
 inline double StateVariableCoefficient(double pi, double dt, double cutoff) {
-  double f = std::sin(((cutoff * 8000.0) * pi) * dt) * 2.0;
+  double f = Sine(((cutoff * 8000.0) * pi) * dt) * 2.0;
   if (f < 0.0) f = 0.0;
   if (f > 1.0) f = 1.0;
   return f;
@@ -87,8 +105,17 @@ struct StateVariableFilter {
 
   void Clear() { b = l = 0.0; }
 
+  /// The kernel's coefficient, with the same π as every kernel's own copy.
+  static double Coefficient(double dt, double cutoff) {
+    static const double kPi = 2.0 * std::acos(0.0);
+    return StateVariableCoefficient(kPi, dt, cutoff);
+  }
+
   double Process(double dt, double x, double cutoff, FilterResponse response) {
-    const double f = StateVariableCoefficient(pi, dt, cutoff);
+    return Step(StateVariableCoefficient(pi, dt, cutoff), x, response);
+  }
+
+  double Step(double f, double x, FilterResponse response) {
     const double h = x * 0.9 - (b + l);
     b = h * f + b;
     l = b * f + l;

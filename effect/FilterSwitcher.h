@@ -3,6 +3,17 @@
 #include "effect/DualFilter.h"
 #include "effect/FilterResponse.h"
 
+/// The coefficients of both families of kinds for one cutoff and time step: computed once per
+/// processing call by a caller whose cutoff holds still.
+struct FilterCoefficients {
+  double pole = 0.0;           ///< the one-, two- and four-pole kinds
+  double stateVariable = 0.0;  ///< the state-variable kind
+
+  static FilterCoefficients For(double dt, double cutoff) {
+    return {OnePoleFilter::Coefficient(dt, cutoff), StateVariableFilter::Coefficient(dt, cutoff)};
+  }
+};
+
 /// One stereo filter of each kind, indexed by the "Filter mode" values, with a linear crossfade of
 /// 10 ms of audio whenever the kind changes. Not copyable (the kinds are looked up by value).
 class FilterSwitcher final {
@@ -28,8 +39,14 @@ public:
   /// Filters the pair in place. dt: seconds per sample; cutoff: relative. Audio thread, plugin lock
   /// held; allocates nothing.
   void Process(double* left, double* right, FilterResponse response, double dt, double cutoff) {
+    Process(left, right, response, dt, FilterCoefficients::For(dt, cutoff));
+  }
+
+  /// The same with the coefficients of dt and the cutoff computed beforehand.
+  void Process(double* left, double* right, FilterResponse response, double dt,
+               const FilterCoefficients& coefficients) {
     if (!mFading) {
-      Filter(mCurrentKind).Process(dt, *left, *right, cutoff, left, right, response);
+      Step(mCurrentKind, coefficients, *left, *right, left, right, response);
       return;
     }
     mFadePosition = dt * 100.0 + mFadePosition;
@@ -38,7 +55,7 @@ public:
       mFadePosition = 1.0;
       // Cleared here and still run once below with weight 0: deliberate, the kind's state when it
       // is selected again depends on it.
-      Filter(mPreviousKind).Clear();
+      Clear(mPreviousKind);
     }
     const double inputLeft = *left;
     const double inputRight = *right;
@@ -46,10 +63,10 @@ public:
     *right = 0.0;
     double outLeft = 0.0;
     double outRight = 0.0;
-    Filter(mPreviousKind).Process(dt, inputLeft, inputRight, cutoff, &outLeft, &outRight, response);
+    Step(mPreviousKind, coefficients, inputLeft, inputRight, &outLeft, &outRight, response);
     *left = (1.0 - mFadePosition) * outLeft + *left;
     *right = (1.0 - mFadePosition) * outRight + *right;
-    Filter(mCurrentKind).Process(dt, inputLeft, inputRight, cutoff, &outLeft, &outRight, response);
+    Step(mCurrentKind, coefficients, inputLeft, inputRight, &outLeft, &outRight, response);
     *left = mFadePosition * outLeft + *left;
     *right = mFadePosition * outRight + *right;
   }
@@ -60,12 +77,33 @@ public:
   double FadePosition() const { return mFadePosition; }
 
 private:
-  DualFilterBase& Filter(int kind) {
+  // The kinds are called by their own types, so each step is inlined; nothing goes through the
+  // virtual interface on the audio path.
+  void Step(int kind, const FilterCoefficients& coefficients, double inputLeft, double inputRight,
+            double* outputLeft, double* outputRight, FilterResponse response) {
     switch (kind) {
-      case 1: return mTwoPole;
-      case 2: return mFourPole;
-      case 3: return mStateVariable;
-      default: return mOnePole;
+      case 1:
+        mTwoPole.Step(coefficients.pole, inputLeft, inputRight, outputLeft, outputRight, response);
+        return;
+      case 2:
+        mFourPole.Step(coefficients.pole, inputLeft, inputRight, outputLeft, outputRight, response);
+        return;
+      case 3:
+        mStateVariable.Step(coefficients.stateVariable, inputLeft, inputRight, outputLeft,
+                            outputRight, response);
+        return;
+      default:
+        mOnePole.Step(coefficients.pole, inputLeft, inputRight, outputLeft, outputRight, response);
+        return;
+    }
+  }
+
+  void Clear(int kind) {
+    switch (kind) {
+      case 1: mTwoPole.Clear(); return;
+      case 2: mFourPole.Clear(); return;
+      case 3: mStateVariable.Clear(); return;
+      default: mOnePole.Clear(); return;
     }
   }
 

@@ -2,10 +2,8 @@
 
 #include <cstdint>
 
-#include "effect/DelayLine.h"
-#include "effect/DriftRandom.h"
-#include "effect/DualFilter.h"
-#include "effect/FilterSwitcher.h"
+#include "effect/DelayEngine.h"
+#include "effect/EngineSettings.h"
 #include "effect/TavroDelayParams.h"
 #include "vst/IPlugVST.h"
 
@@ -14,6 +12,9 @@ class IGraphics;
 /// The stereo delay effect: two ten-second delay lines read at smoothly moving, modulated,
 /// optionally tempo-synchronised delays; two crossfading feedback filters, a drive stage, three
 /// stereo modes and ducking of the wet signal. Its 22 parameters are in TavroDelayParams.h.
+///
+/// The signal path is the DelayEngine; this class gives it the parameter values and the host's
+/// tempo once per processing call.
 ///
 /// Threads: everything here runs under the plugin lock; ProcessBlock on the host's audio thread,
 /// the rest on whichever thread the host or the editor uses. The drift generator is the only state
@@ -62,50 +63,12 @@ private:
   int WholeValue(TavroDelayParam parameter) const {
     return static_cast<int>(Value(parameter));
   }
+  /// The current parameter values, for one processing call or a restart.
+  EngineSettings Settings() const;
 
-  // The steps of one sample, in the order ProcessBlock takes them.
-  void SnapDelaysToTargets();
-  void UpdatePanMode();
-  void GlideDelays();
-  void FollowDucking(double inputLeft, double inputRight);
-  void AdvanceLfo();
-  void AdvanceDrift();
-  void ReadLines(double& wetLeft, double& wetRight) const;
-  void RotateCircular(double& wetLeft, double& wetRight) const;
-  void FilterFeedback(double& wetLeft, double& wetRight);
-  void Drive(double& wetLeft, double& wetRight);
-  void RotateInput(double& left, double& right) const;
-  void WriteLines(double wetLeft, double wetRight, double inputLeft, double inputRight);
-  void AdvanceWritePosition();
-  double WetGain() const;
-
-  void PassDrySignal(double** inputs, double** outputs, int frames) const;
-  /// Seconds: free or synchronised to mTempo, modulated by LFO and drift as they stand.
-  double TargetDelayTime() const;
-
-  double mTimeStep = 0.0;      ///< seconds per sample
-  double mSampleRate = 0.0;    ///< hertz, as of the last usable RestartProcessing
-  DelayLine mLeftLine;
-  DelayLine mRightLine;
-  int32_t mWritePosition = 0;
-  double mLeftDelay = 0.0;     ///< samples, smoothed
-  double mRightDelay = 0.0;    ///< samples, smoothed
-  bool mDelaysInitialised = false;
-  int32_t mCurrentPanMode = kPanStatic;
-  double mPanFadeGain = 1.0;
-  double mInputAngle = 0.0;    ///< radians, used halved
-  double mCircularAngle = 0.0; ///< radians
-  FilterSwitcher mLowPass;
-  FilterSwitcher mHighPass;
-  double mDriveMemory = 0.0;
-  DualFilter<TwoPoleFilter> mDriveFilter;
-  double mDuckingEnvelope = 0.0;
-  double mLfoPhase = 0.0;      ///< cycles, 0..1
-  double mDriftVelocity = 0.0;
-  double mDriftPosition = 0.0; ///< radians
+  DelayEngine mEngine;
   /// The host's tempo as asked at the start of the current (or last) processing call: the host's
   /// time information describes a whole block, and the host is asked only while processing.
   double mTempo = kFallbackTempo;
-  DriftRandom mDriftRandom;
   IGraphics* mGraphics = nullptr;
 };

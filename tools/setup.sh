@@ -20,7 +20,6 @@ readonly packages=(
   wine wine64 wine32:i386
   xvfb xdotool imagemagick python3-pil fonts-dejavu-core
   libx11-dev libxext-dev libxtst-dev x11-apps x11-utils
-  libsleef-dev
   libsndfile1-dev sox libsox-fmt-all
   clang libclang-rt-14-dev llvm
   dpkg-dev

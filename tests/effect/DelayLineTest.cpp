@@ -80,3 +80,25 @@ TEST(DelayLineTest, HermiteWeightsSumToOne) {
 }
 
 }  // namespace
+
+TEST(DelayLineTest, ReadsNearTheSeamsTakeTheSamePointsAsTheGeneralResidue) {
+  // Inside the line and one length before it the indexes follow by comparison; they must be the
+  // ones of the residue rule everywhere, at the seams around 0 and the length and beyond them.
+  constexpr int kLength = 12;
+  DelayLine line;
+  ASSERT_TRUE(line.Resize(kLength));
+  for (int i = 0; i < kLength; ++i) line.Store(i, std::sin(i * 1.3) + 0.01 * i);
+  auto point = [&](double position) {
+    return static_cast<float>(line.Read(WrapIndex(position, kLength)));
+  };
+  for (double position = -3.0 * kLength; position <= 3.0 * kLength; position += 0.25) {
+    for (double nudge : {0.0, 1e-9, -1e-9}) {
+      const double p = position + nudge;
+      SCOPED_TRACE(p);
+      const double f = std::floor(p), c = std::ceil(p);
+      const float expected = HermiteInterpolate(point(f - 1.0), point(f), point(c),
+                                                point(c + 1.0), static_cast<float>(p - f));
+      EXPECT_EQ(line.Read(p), expected);
+    }
+  }
+}

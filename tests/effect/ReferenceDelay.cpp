@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "effect/EngineMath.h"
+#include "effect/FeedbackBound.h"
+
 namespace enginetest {
 namespace {
 
@@ -10,12 +13,81 @@ const double PI = 2.0 * std::acos(0.0);
 
 int wrap(int k, int n) { return k >= 0 ? k % n : (n + k % n) % n; }
 
+// The C library's functions in its extended precision, rounded once: nearly always the correctly
+// rounded value, on every target. (The 32-bit Windows library's double routines are less exact
+// than the engine's own; measured against them, a difference in the last place of a delay now and
+// then rounds the read's 32-bit fraction the other way, and the comparison would measure that
+// library rather than the engine.)
+double CSin(double x) { return static_cast<double>(std::sin(static_cast<long double>(x))); }
+double CCos(double x) { return static_cast<double>(std::cos(static_cast<long double>(x))); }
+double CPow(double x, double y) {
+  return static_cast<double>(std::pow(static_cast<long double>(x), static_cast<long double>(y)));
+}
+
 }  // namespace
 
-ReferenceDelay::ReferenceDelay(const std::vector<double>& values, double sampleRate,
-                               std::function<double()> hostTempo, uint64_t driftStart)
-    : p(values), rate(sampleRate), dt(1.0 / sampleRate), tempo(std::move(hostTempo)),
-      random(XorShiftAdvance(kXorShiftSeed, driftStart)) {
+const ReferenceMath kCLibraryMath = {CSin, CCos, CPow};
+const ReferenceMath kEngineMath = {Sine, Cosine, Power};
+
+void ReferenceFilters::SwitchTo(int kind) {
+  if (kind == current || kind < 0 || kind > 3) return;
+  previous = current;
+  current = kind;
+  fading = true;
+  fade = 0;
+}
+
+double ReferenceFilters::Run(int kind, Channel& c, double x, bool highPass, double dt,
+                             double cutoff) const {
+  if (kind == 3) {
+    double f = math.sin(((cutoff * 8000) * PI) * dt) * 2;
+    if (f < 0) f = 0;
+    if (f > 1) f = 1;
+    const double h = x * 0.9 - (c.s[0] + c.s[1]);
+    c.s[0] = h * f + c.s[0];
+    c.s[1] = c.s[0] * f + c.s[1];
+    return highPass ? h : c.s[1];
+  }
+  double g = dt * 44100 * cutoff;
+  if (g > 1) g = 1;
+  const int stages = kind == 0 ? 1 : kind == 1 ? 2 : 4;
+  double in = x;
+  for (int i = 0; i < stages; ++i) in = c.s[i] = (in - c.s[i]) * g + c.s[i];
+  return highPass ? x - in : in;
+}
+
+void ReferenceFilters::Process(double& left, double& right, bool highPass, double dt,
+                               double cutoff) {
+  if (!fading) {
+    left = Run(current, state[current][0], left, highPass, dt, cutoff);
+    right = Run(current, state[current][1], right, highPass, dt, cutoff);
+    return;
+  }
+  fade = dt * 100 + fade;
+  if (fade >= 1) {
+    fading = false;
+    fade = 1;
+    state[previous][0] = state[previous][1] = Channel{};
+  }
+  const double xl = left, xr = right;
+  left = 0;
+  right = 0;
+  double ol = Run(previous, state[previous][0], xl, highPass, dt, cutoff);
+  double orr = Run(previous, state[previous][1], xr, highPass, dt, cutoff);
+  left = (1 - fade) * ol + left;
+  right = (1 - fade) * orr + right;
+  ol = Run(current, state[current][0], xl, highPass, dt, cutoff);
+  orr = Run(current, state[current][1], xr, highPass, dt, cutoff);
+  left = fade * ol + left;
+  right = fade * orr + right;
+}
+
+ReferenceDelay::ReferenceDelay(const ReferenceMath& referenceMath, const std::vector<double>& values,
+                               double sampleRate, std::function<double()> hostTempo,
+                               uint64_t driftStart)
+    : math(referenceMath), p(values), rate(sampleRate), dt(1.0 / sampleRate),
+      tempo(std::move(hostTempo)), random(XorShiftAdvance(kXorShiftSeed, driftStart)),
+      lowPass(referenceMath), highPass(referenceMath) {
   for (double n = 0; n < 10 * rate; n += 1) {
     lineL.push_back(0);
     lineR.push_back(0);
@@ -61,16 +133,16 @@ double ReferenceDelay::TargetSeconds() {
     case 18: t = b * 0.0625; break;
     default: t = b / 24; break;
   }
-  if (p[1] != 0) t = std::pow(t, std::sin((phase + phase) * PI) * p[1] + 1);
-  if (p[3] != 0) t = std::pow(t, std::sin(driftPosition) * p[3] + 1);
+  if (p[1] != 0) t = math.pow(t, math.sin((phase + phase) * PI) * p[1] + 1);
+  if (p[3] != 0) t = math.pow(t, math.sin(driftPosition) * p[3] + 1);
   return t;
 }
 
 void ReferenceDelay::Targets(double& left, double& right) {
   const double t = TargetSeconds();
   const double h = p[7] * 0.5;
-  left = std::pow(t, h + 1) * rate;
-  right = std::pow(t, 1 - h) * rate;
+  left = math.pow(t, h + 1) * rate;
+  right = math.pow(t, 1 - h) * rate;
 }
 
 double ReferenceDelay::Read(const std::vector<double>& line, double d) const {
@@ -132,34 +204,42 @@ void ReferenceDelay::Step(double inL, double inR, double& outL, double& outR) {
   // 8. circular rotation
   {
     const double a = circAngle;
-    const double l = std::cos(a) * wetL - std::sin(a) * wetR;
-    const double rr = std::cos(a) * wetR + std::sin(a) * wetL;
+    const double l = math.cos(a) * wetL - math.sin(a) * wetR;
+    const double rr = math.cos(a) * wetR + math.sin(a) * wetL;
     wetL = l;
     wetR = rr;
   }
   // 9. feedback filters
-  lowPass.Process(&wetL, &wetR, FilterResponse::LowPass, dt, p[14]);
-  highPass.Process(&wetL, &wetR, FilterResponse::HighPass, dt, p[15]);
+  lowPass.Process(wetL, wetR, false, dt, p[14]);
+  highPass.Process(wetL, wetR, true, dt, p[15]);
   // 10. drive
   if (p[16] > 0) {
     const double D = p[16], M = p[17];
     for (int pass = 0; pass < static_cast<int>(p[19]); ++pass) {
       const double xL = D * wetL;
-      const double yL = xL == 0 ? 0 : std::sin(xL * xL) / xL;
+      const double yL = xL == 0 ? 0 : math.sin(xL * xL) / xL;
       const double mL = std::fabs(driveMemory + yL) * 0.5 * M;
       wetL = ((1 - mL) * xL + mL * yL) / D;
       const double xR = D * wetR;
-      const double yR = xR == 0 ? 0 : std::sin(xR * xR) / xR;
+      const double yR = xR == 0 ? 0 : math.sin(xR * xR) / xR;
       driveMemory = yR;
       const double mR = std::fabs(yR + yL) * 0.5 * M;
       wetR = ((1 - mR) * xR + mR * yR) / D;
-      driveFilter.Process(dt, wetL, wetR, p[18], &wetL, &wetR, FilterResponse::LowPass);
+      double g = dt * 44100 * p[18];
+      if (g > 1) g = 1;
+      driveS1L = (wetL - driveS1L) * g + driveS1L;
+      wetL = driveS2L = (driveS1L - driveS2L) * g + driveS2L;
+      driveS1R = (wetR - driveS1R) * g + driveS1R;
+      wetR = driveS2R = (driveS1R - driveS2R) * g + driveS2R;
     }
   }
+  // 10b. the loop's bound on the wet pair
+  wetL = FeedbackBound(wetL);
+  wetR = FeedbackBound(wetR);
   // 11. input rotation
   const double a = inAngle * 0.5;
-  const double pL = std::cos(a) * inL - std::sin(a) * inR;
-  const double pR = std::sin(a) * inL + std::cos(a) * inR;
+  const double pL = math.cos(a) * inL - math.sin(a) * inR;
+  const double pR = math.sin(a) * inL + math.cos(a) * inR;
   // 12. write
   const double xL = p[6] * wetL + pL;
   const double xR = p[6] * wetR + pR;

@@ -3,16 +3,45 @@
 // An independent evaluation of the delay's signal path, written straight from its description as
 // one sample step: every formula in its stated form, the host's tempo asked at every evaluation
 // of the target delay time (the per-sample form the engine no longer uses), the drift drawn from
-// its own copy of the generator. The engine must match it bit for bit.
+// its own copy of the generator, its own filters. Its sines, cosines and powers come from the C
+// library or from the engine's own math: with the engine's, the engine must match it bit for bit;
+// with the C library's, within the stated tolerance.
 #include <cstdint>
 #include <functional>
 #include <vector>
 
-#include "effect/DualFilter.h"
-#include "effect/FilterSwitcher.h"
 #include "effect/XorShift.h"
 
 namespace enginetest {
+
+/// The transcendental functions an evaluation uses.
+struct ReferenceMath {
+  double (*sin)(double);
+  double (*cos)(double);
+  double (*pow)(double, double);
+};
+extern const ReferenceMath kCLibraryMath;
+extern const ReferenceMath kEngineMath;
+
+/// The four filter kinds and their crossfade, as described, with the sine of the given math.
+class ReferenceFilters {
+public:
+  explicit ReferenceFilters(const ReferenceMath& math) : math(math) {}
+  void SwitchTo(int kind);
+  /// Filters the pair in place; highPass selects the response.
+  void Process(double& left, double& right, bool highPass, double dt, double cutoff);
+
+private:
+  /// One kind on one channel: stages s[0..3] (pole kinds) or b = s[0], l = s[1] (state variable).
+  struct Channel { double s[4] = {0, 0, 0, 0}; };
+  double Run(int kind, Channel& c, double x, bool highPass, double dt, double cutoff) const;
+
+  const ReferenceMath& math;
+  Channel state[4][2];
+  int current = 0, previous = 0;
+  bool fading = false;
+  double fade = 1.0;
+};
 
 class ReferenceDelay {
 public:
@@ -20,7 +49,7 @@ public:
   /// mode other than 0 starts a crossfade from kind 0, as in a fresh effect). tempo: asked at every
   /// evaluation. driftStart: the index in the process-wide sequence of the first number the effect
   /// will draw. Snaps the delays to their targets, as the restart does.
-  ReferenceDelay(const std::vector<double>& values, double sampleRate,
+  ReferenceDelay(const ReferenceMath& math, const std::vector<double>& values, double sampleRate,
                  std::function<double()> tempo, uint64_t driftStart);
 
   /// A parameter change between samples.
@@ -35,6 +64,7 @@ private:
   void Targets(double& left, double& right);
   double Read(const std::vector<double>& line, double d) const;
 
+  const ReferenceMath& math;
   std::vector<double> p;
   double rate, dt;
   std::function<double()> tempo;
@@ -46,9 +76,9 @@ private:
   bool initialised = false;
   int panMode = 0;
   double fade = 1.0, inAngle = 0, circAngle = 0;
-  FilterSwitcher lowPass, highPass;
+  ReferenceFilters lowPass, highPass;
   double driveMemory = 0;
-  DualFilter<TwoPoleFilter> driveFilter;
+  double driveS1L = 0, driveS2L = 0, driveS1R = 0, driveS2R = 0;  // the drive's two-pole low-pass
   double envelope = 0, phase = 0, driftVelocity = 0, driftPosition = 0;
 };
 

@@ -1,14 +1,20 @@
-// The engine's output against an independent per-sample evaluation of its description, bit for
-// bit: every factory preset, a worst case, parameter changes between blocks, blocks of any size,
-// both processing paths, and the host's tempo asked once per processing call instead of once per
-// sample.
+// The engine's output against an independent per-sample evaluation of its description: bit for
+// bit when the evaluation takes the engine's own sines and powers (every factory preset, a worst
+// case, parameter changes between blocks, blocks of any size, both processing paths, and the
+// host's tempo asked once per processing call instead of once per sample), and within a stated
+// tolerance of the evaluation with the C library's, over ten seconds of every preset, the worst
+// case and random settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <random>
 #include <vector>
 
 #include "HostedDelay.h"
 #include "ReferenceDelay.h"
+#include "core/IParameter.h"
 #include "effect/DenormalGuard.h"
 #include "effect/DriftRandom.h"
 
@@ -121,7 +127,7 @@ TEST(ReferenceMatchTest, BothProcessingPathsMatchThePerSampleEvaluationBitForBit
       Prepare(fx, s);
       // The drift sequence is shared by the process: the reference starts where this instance
       // will, which holds while no other instance processes.
-      ReferenceDelay reference(fx.Values(), 44100.0, [] { return 120.0; },
+      ReferenceDelay reference(kEngineMath, fx.Values(), 44100.0, [] { return 120.0; },
                                DriftRandom::NumbersReserved());
       const Stereo engine = RunEngine(fx, s, input, doubles);
       Stereo expected = RunReference(reference, s, input);
@@ -149,7 +155,7 @@ TEST(ReferenceMatchTest, TheHostIsAskedForItsTempoOncePerProcessingCall) {
   const std::vector<int> calls = {512, 512, 1, 200, 512};
   int frames = 0;
   for (int n : calls) frames += n;
-  ReferenceDelay reference(fx.Values(), 44100.0, [] { return 120.0; },
+  ReferenceDelay reference(kEngineMath, fx.Values(), 44100.0, [] { return 120.0; },
                            DriftRandom::NumbersReserved());
   const Stereo input = Noise(frames, 0.5, 3);
   const Stereo engine = fx.ProcessDouble(input, calls);
@@ -171,7 +177,7 @@ TEST(ReferenceMatchTest, ATempoChangeTakesEffectAtTheNextProcessingCall) {
   fx.Host().ForgetCalls();
   fx.Host().changingTempos = tempos;
   int block = 0;
-  ReferenceDelay reference(fx.Values(), 44100.0, [&] { return tempos[block]; },
+  ReferenceDelay reference(kEngineMath, fx.Values(), 44100.0, [&] { return tempos[block]; },
                            DriftRandom::NumbersReserved());
   const Stereo input = Noise(4 * 512, 0.5, 8);
   const Stereo engine = fx.ProcessDouble(input, {512});
@@ -190,7 +196,7 @@ TEST(ReferenceMatchTest, HostAutomationOfTheFilterModeCrossfadesBetweenBlocks) {
   // of the crossfade, changes nothing; then back to "2 pole" (normalised 1/3).
   HostedDelay fx;
   Prepare(fx, Scenarios()[0]);
-  ReferenceDelay reference(fx.Values(), 44100.0, [] { return 120.0; },
+  ReferenceDelay reference(kEngineMath, fx.Values(), 44100.0, [] { return 120.0; },
                            DriftRandom::NumbersReserved());
   const Stereo input = TestSignal();
   struct Automation { int at; float normalised; double kind; };
@@ -218,6 +224,110 @@ TEST(ReferenceMatchTest, HostAutomationOfTheFilterModeCrossfadesBetweenBlocks) {
   }
   EXPECT_EQ(FirstDifference(engine.left, expected.left), -1);
   EXPECT_EQ(FirstDifference(engine.right, expected.right), -1);
+}
+
+/// The largest difference between the engine and the C library's evaluation may be this much of
+/// the larger of 1 and the evaluation's magnitude, sample by sample.
+///
+/// The Windows C libraries compute their power on the x87 unit, in double and in extended
+/// precision alike, and one of their results in the worst case is off by more than the engine's
+/// (glibc's and the engine's agree there): a delay a unit away rounds the read's 32-bit fraction
+/// to its neighbour, and the output differs by 1.7e-7 at one sample. The engine's own output is
+/// the same on every build (host_cross_target compares the renders for identity), so the bound
+/// against glibc holds for the Windows builds too; against their own library it is 2e-7.
+#ifdef _WIN32
+constexpr double kCLibraryTolerance = 2e-7;
+#else
+constexpr double kCLibraryTolerance = 1e-7;
+#endif
+
+/// Random settings within every parameter's range (whole numbers for the enumerated and integer
+/// ones), with the feedback kept below 0.95 so that the loop stays bounded.
+std::vector<IPresetValue> RandomSettings(HostedDelay& fx, unsigned seed) {
+  std::mt19937 generator(seed);
+  std::vector<IPresetValue> values;
+  for (int i = 0; i < kNumParams; ++i) {
+    const IParameter* p = fx.Plug().Parameter(i);
+    std::uniform_real_distribution<double> value(p->Min(), p->Max());
+    double v = value(generator);
+    if (p->Kind() != IParameterKind::Continuous) v = std::floor(v + 0.5);
+    if (i == kFeedbackAmount) v = std::clamp(v, -0.95, 0.95);
+    if (i == kDriveIterations) v = std::min(v, 6.0);
+    values.push_back({i, v});
+  }
+  return values;
+}
+
+TEST(ReferenceMatchTest, TheEngineStaysWithinItsToleranceOfTheCLibrarysMathOverTenSeconds) {
+  // Nine seconds of noise with impulses, then a second of tail.
+  Stereo input = Noise(10 * 44100, 0.5, 43);
+  for (int i = 9 * 44100; i < input.Frames(); ++i) input.left[i] = input.right[i] = 0.0;
+  input.left[100000] = 1.0;
+  input.right[200001] = -1.0;
+  std::vector<Scenario> scenarios = Scenarios();
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    HostedDelay probe;
+    scenarios.push_back({"random settings", -1, {}, {}});
+    scenarios.back().values = RandomSettings(probe, seed);
+  }
+  double largest = 0.0;
+  for (const Scenario& s : scenarios) {
+    SCOPED_TRACE(s.name);
+    HostedDelay fx;
+    Prepare(fx, s);
+    ReferenceDelay reference(kCLibraryMath, fx.Values(), 44100.0, [] { return 120.0; },
+                             DriftRandom::NumbersReserved());
+    const Stereo engine = RunEngine(fx, s, input, true);
+    const Stereo expected = RunReference(reference, s, input);
+    double worst = 0.0;
+    int worstAt = -1;
+    for (int i = 0; i < input.Frames(); ++i) {
+      for (const auto& [e, r] : {std::pair{engine.left[i], expected.left[i]},
+                                 std::pair{engine.right[i], expected.right[i]}}) {
+        const double relative = std::fabs(e - r) / std::max(1.0, std::fabs(r));
+        if (!(relative <= worst)) {
+          worst = relative;
+          worstAt = i;
+        }
+      }
+    }
+    EXPECT_LE(worst, kCLibraryTolerance) << "at sample " << worstAt;
+    largest = std::max(largest, worst);
+    std::printf("  %-75s largest difference %.3g\n", s.name, worst);
+  }
+  std::printf("largest difference from the C library's evaluation: %.3g\n", largest);
+  RecordProperty("largest_difference", testing::PrintToString(largest));
+}
+
+TEST(ReferenceMatchTest, CallsOfOneFrameAndOf65536FramesGiveTheOutputOf512FrameCalls) {
+  // Each instance draws its own part of the drift's sequence, so the drift is off here; the LFO,
+  // the drive (its reading ahead within a stretch, and its sample-by-sample path for the short
+  // delay of "Gentle Comb") and the note values run.
+  struct Case { const char* name; int preset; std::vector<IPresetValue> values; };
+  const Case cases[] = {
+    {"defaults with an LFO", -1, {{kDriftAmount, 0.0}, {kLfoAmount, 0.3}, {kStereoOffset, 0.2}}},
+    {"Hard Sell", 2, {{kDriftAmount, 0.0}}},
+    {"Gentle Comb", 5, {{kDriftAmount, 0.0}}},
+    {"16 drive passes, circular", -1,
+     {{kDriftAmount, 0.0}, {kDriveAmount, 4.0}, {kDriveIterations, 16}, {kPanMode, kPanCircular},
+      {kPanning, 0.7}, {kFilterMode, kFilterStateVariable}, {kDuckingAmount, 2.0}}},
+  };
+  const Stereo input = TestSignal();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto render = [&](int blockSize, int callSize) {
+      HostedDelay fx(44100.0, blockSize);
+      Prepare(fx, {c.name, c.preset, c.values, {}});
+      return fx.ProcessDouble(input, {callSize});
+    };
+    const Stereo usual = render(512, 512);
+    for (const auto& [blockSize, callSize] : {std::pair{512, 1}, std::pair{65536, 65536}}) {
+      SCOPED_TRACE(testing::Message() << callSize << "-frame calls");
+      const Stereo other = render(blockSize, callSize);
+      EXPECT_EQ(FirstDifference(other.left, usual.left), -1);
+      EXPECT_EQ(FirstDifference(other.right, usual.right), -1);
+    }
+  }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 # Renders the host's phrase through the factory programs with the Linux plug-in and with each
 # Windows build of it (under Wine), and fails when any Windows render differs from the Linux one by
 # more than TOLERANCE in any sample. The targets share their arithmetic (SSE2 on every target) and
-# differ only where their maths libraries do.
+# the engine's own sines and powers, so they render the same samples.
 #
 #   cmake -DHOST=<linux tavro-host> -DPLUGIN=<TavroDelay.so> "-DTREES=<windows build trees>"
 #         -DWORK=<folder> -DTOLERANCE=<largest difference> -DPREFIX_SCRIPT=<WinePrefix.cmake>
