@@ -169,6 +169,10 @@ DelayEngine::BlockConstants DelayEngine::ComputeBlockConstants(const EngineSetti
     block.fixedLeftTarget = DelaySamples(block.baseSeconds, block.leftExponent, mSampleRate);
     block.fixedRightTarget = DelaySamples(block.baseSeconds, block.rightExponent, mSampleRate);
   }
+  __m128d baseLogHigh, baseLogLow;
+  BaseLogarithmTwo(_mm_set_sd(block.baseSeconds), baseLogHigh, baseLogLow);
+  block.baseLogHigh = _mm_cvtsd_f64(baseLogHigh);
+  block.baseLogLow = _mm_cvtsd_f64(baseLogLow);
   block.driftSpeedRoot = std::sqrt(settings.driftSpeed);
   block.lowPass = FilterCoefficients::For(mTimeStep, settings.lowPassCutoff);
   block.highPass = FilterCoefficients::For(mTimeStep, settings.highPassCutoff);
@@ -228,17 +232,11 @@ void DelayEngine::PrepareTargets(const EngineSettings& settings, const BlockCons
     for (int k = 0; k < count; ++k) {
       mStretch.leftTargets[k] = block.fixedLeftTarget;
       mStretch.rightTargets[k] = block.fixedRightTarget;
-      AdvanceLfo(settings);
-      AdvanceDrift(settings, block);
     }
+    AdvanceModulators(settings, block, count, nullptr, nullptr);
     return;
   }
-  for (int k = 0; k < count; ++k) {
-    mStretch.lfoPhases[k] = mLfoPhase;
-    mStretch.driftPositions[k] = mDriftPosition;
-    AdvanceLfo(settings);
-    AdvanceDrift(settings, block);
-  }
+  AdvanceModulators(settings, block, count, mStretch.lfoPhases, mStretch.driftPositions);
   // An odd stretch computes its last pair with a copy of its last sample.
   if (count % 2 != 0) {
     mStretch.lfoPhases[count] = mStretch.lfoPhases[count - 1];
@@ -247,19 +245,55 @@ void DelayEngine::PrepareTargets(const EngineSettings& settings, const BlockCons
   for (int k = 0; k < count; k += 2) TargetDelayPair(settings, block, k);
 }
 
+void DelayEngine::AdvanceModulators(const EngineSettings& settings, const BlockConstants& block,
+                                    int count, double* lfoPhases, double* driftPositions) {
+  // The chains run on local copies: a store into the stretch could otherwise alias any of the
+  // values they carry, and each sample would wait for them to be read back.
+  const double dt = mTimeStep;
+  const double lfoFrequency = settings.lfoFrequency;
+  const double speed = settings.driftSpeed;
+  const double speedRoot = block.driftSpeedRoot;
+  double lfoPhase = mLfoPhase;
+  double driftVelocity = mDriftVelocity;
+  double driftPosition = mDriftPosition;
+  DriftRandom random = mDriftRandom;
+  for (int k = 0; k < count; ++k) {
+    if (lfoPhases) {
+      lfoPhases[k] = lfoPhase;
+      driftPositions[k] = driftPosition;
+    }
+    lfoPhase = AdvancePhase(lfoPhase, lfoFrequency, dt);
+    const double kick = DriftKick(random.Next());
+    const double velocity = KickedDriftVelocity(driftVelocity, kick, speed, dt);
+    driftVelocity = DampedDriftVelocity(velocity, speedRoot, dt);
+    driftPosition = AdvanceDriftPosition(driftPosition, driftVelocity, dt);
+  }
+  mLfoPhase = lfoPhase;
+  mDriftVelocity = driftVelocity;
+  mDriftPosition = driftPosition;
+  mDriftRandom = random;
+}
+
 void DelayEngine::TargetDelayPair(const EngineSettings& settings, const BlockConstants& block,
                                   int k) {
   // The formulas of TargetDelayTime and TargetDelays, two samples at a time.
   const __m128d one = _mm_set1_pd(1.0);
   __m128d t = _mm_set1_pd(block.baseSeconds);
+  // The first power raises the block's base time, whose logarithm is computed once per call.
+  bool baseUnchanged = true;
   if (settings.lfoAmount != 0.0) {
     const __m128d phase = _mm_loadu_pd(&mStretch.lfoPhases[k]);
     const __m128d swing = SineTwo(_mm_mul_pd(_mm_add_pd(phase, phase), _mm_set1_pd(Pi())));
-    t = PowerTwo(t, _mm_add_pd(_mm_mul_pd(swing, _mm_set1_pd(settings.lfoAmount)), one));
+    t = PowerTwoOfLogarithm(t, _mm_set1_pd(block.baseLogHigh), _mm_set1_pd(block.baseLogLow),
+                            _mm_add_pd(_mm_mul_pd(swing, _mm_set1_pd(settings.lfoAmount)), one));
+    baseUnchanged = false;
   }
   if (settings.driftAmount != 0.0) {
     const __m128d swing = SineTwo(_mm_loadu_pd(&mStretch.driftPositions[k]));
-    t = PowerTwo(t, _mm_add_pd(_mm_mul_pd(swing, _mm_set1_pd(settings.driftAmount)), one));
+    const __m128d exponent = _mm_add_pd(_mm_mul_pd(swing, _mm_set1_pd(settings.driftAmount)), one);
+    t = baseUnchanged ? PowerTwoOfLogarithm(t, _mm_set1_pd(block.baseLogHigh),
+                                            _mm_set1_pd(block.baseLogLow), exponent)
+                      : PowerTwo(t, exponent);
   }
   const __m128d rate = _mm_set1_pd(mSampleRate);
   // An exponent of 1 leaves the time as it is (no stereo offset): no power needed.
@@ -281,18 +315,6 @@ void DelayEngine::FollowDucking(const EngineSettings& settings, double inputLeft
   const double level = std::fabs(inputLeft + inputRight);
   const double rate = level > mDuckingEnvelope ? settings.duckingAttack : settings.duckingRelease;
   mDuckingEnvelope = Glide(mDuckingEnvelope, level, rate, mTimeStep);
-}
-
-void DelayEngine::AdvanceLfo(const EngineSettings& settings) {
-  mLfoPhase = AdvancePhase(mLfoPhase, settings.lfoFrequency, mTimeStep);
-}
-
-void DelayEngine::AdvanceDrift(const EngineSettings& settings, const BlockConstants& block) {
-  const double speed = settings.driftSpeed;
-  const double kick = DriftKick(mDriftRandom.Next());
-  const double velocity = KickedDriftVelocity(mDriftVelocity, kick, speed, mTimeStep);
-  mDriftVelocity = DampedDriftVelocity(velocity, block.driftSpeedRoot, mTimeStep);
-  mDriftPosition = AdvanceDriftPosition(mDriftPosition, mDriftVelocity, mTimeStep);
 }
 
 void DelayEngine::ReadLines(int writePosition, double& wetLeft, double& wetRight) const {

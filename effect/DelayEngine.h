@@ -51,6 +51,8 @@ private:
     double rightExponent = 1.0;
     double fixedLeftTarget = 0.0;  ///< samples, when not modulated
     double fixedRightTarget = 0.0;
+    double baseLogHigh = 0.0;      ///< ln of baseSeconds in PowerTwo's two parts
+    double baseLogLow = 0.0;
     double driftSpeedRoot = 0.0;
     FilterCoefficients lowPass;
     FilterCoefficients highPass;
@@ -98,6 +100,10 @@ private:
 
   /// Advances LFO and drift over the next count samples and fills the stretch's targets.
   void PrepareTargets(const EngineSettings& settings, const BlockConstants& block, int count);
+  /// Advances LFO and drift by count samples, storing the state each sample sees before its own
+  /// advance into lfoPhases and driftPositions unless they are null.
+  void AdvanceModulators(const EngineSettings& settings, const BlockConstants& block, int count,
+                         double* lfoPhases, double* driftPositions);
   void TargetDelayPair(const EngineSettings& settings, const BlockConstants& block, int k);
   /// Whether no read of the next count samples reaches a sample that one of them writes.
   bool ReadsPrecedeWrites(int count) const;
@@ -121,8 +127,6 @@ private:
   void UpdatePanMode(const EngineSettings& settings);
   void GlideDelays(int stretchIndex);
   void FollowDucking(const EngineSettings& settings, double inputLeft, double inputRight);
-  void AdvanceLfo(const EngineSettings& settings);
-  void AdvanceDrift(const EngineSettings& settings, const BlockConstants& block);
   void ReadLines(int writePosition, double& wetLeft, double& wetRight) const;
   void RotateCircular(double& wetLeft, double& wetRight);
   void FilterFeedback(const BlockConstants& block, double& wetLeft, double& wetRight);

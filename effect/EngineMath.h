@@ -224,21 +224,21 @@ inline __m128d SineTwo(__m128d x) { return engine_math_detail::SineOrCosine(x, 0
 /// The cosine of each lane.
 inline __m128d CosineTwo(__m128d x) { return engine_math_detail::SineOrCosine(x, 1); }
 
-/// base^exponent for each lane, for a base that is positive and finite (a base of 0 gives 0, for
-/// the positive exponents the engine uses) and exponents from 0.5 to 2.
-///
-/// Computed as b + b (e^((x − 1) ln b) − 1), scaled by a power of two, with the logarithm, the
-/// product and the sum carried in two parts: the result is nearly always the correctly rounded
-/// power, as the C library's is. That matters beyond the last place: the delay's read rounds
-/// its fraction to 32 bits, and a delay one unit off would now and then round to the neighbouring
-/// fraction. An exponent of exactly 1 gives the base itself.
-inline __m128d PowerTwo(__m128d base, __m128d exponent) {
+/// The logarithm of each lane's base in the two parts PowerTwoOfLogarithm takes: a base that holds
+/// still over many powers needs it only once.
+inline void BaseLogarithmTwo(__m128d base, __m128d& high, __m128d& low) {
+  using namespace engine_math_detail;
+  Logarithm(Select(_mm_cmpgt_pd(base, _mm_setzero_pd()), base, Splat(1.0)), high, low);
+}
+
+/// PowerTwo (below) of a base whose logarithm BaseLogarithmTwo gave as logHigh and logLow: the
+/// same bits as PowerTwo.
+inline __m128d PowerTwoOfLogarithm(__m128d base, __m128d logHigh, __m128d logLow,
+                                   __m128d exponent) {
   using namespace engine_math_detail;
   const __m128d positive = _mm_cmpgt_pd(base, _mm_setzero_pd());
   const __m128d safeBase = Select(positive, base, Splat(1.0));
   const __m128d excess = _mm_sub_pd(exponent, Splat(1.0));  // exact from 0.5 to 2
-  __m128d logHigh, logLow;
-  Logarithm(safeBase, logHigh, logLow);
   __m128d y, yError;
   TwoProduct(excess, logHigh, y, yError);
   const __m128d yLow = _mm_add_pd(yError, _mm_mul_pd(excess, logLow));
@@ -252,6 +252,20 @@ inline __m128d PowerTwo(__m128d base, __m128d exponent) {
   const __m128d low =
       _mm_add_pd(_mm_add_pd(sumError, productError), _mm_mul_pd(scaled, growthLow));
   return _mm_and_pd(positive, _mm_add_pd(sum, low));
+}
+
+/// base^exponent for each lane, for a base that is positive and finite (a base of 0 gives 0, for
+/// the positive exponents the engine uses) and exponents from 0.5 to 2.
+///
+/// Computed as b + b (e^((x − 1) ln b) − 1), scaled by a power of two, with the logarithm, the
+/// product and the sum carried in two parts: the result is nearly always the correctly rounded
+/// power, as the C library's is. That matters beyond the last place: the delay's read rounds
+/// its fraction to 32 bits, and a delay one unit off would now and then round to the neighbouring
+/// fraction. An exponent of exactly 1 gives the base itself.
+inline __m128d PowerTwo(__m128d base, __m128d exponent) {
+  __m128d logHigh, logLow;
+  BaseLogarithmTwo(base, logHigh, logLow);
+  return PowerTwoOfLogarithm(base, logHigh, logLow, exponent);
 }
 
 /// One value of the two-lane functions above, with the same bits as lane 0 would give.
