@@ -5,6 +5,7 @@
 #include <atomic>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 
 #include "tools/host/HostMain.h"
@@ -19,9 +20,13 @@ HostRun RunHostWith(const std::vector<std::string>& args) {
 
 ScratchFolder::ScratchFolder() {
   static std::atomic<int> counter{0};
+  // Test programs of several build trees may run at once and share the temporary folder: a number
+  // drawn once per process keeps one program's folders apart from another's.
+  static const unsigned run = std::random_device{}();
   const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
   mPath = std::filesystem::temp_directory_path() /
-          ("tavro-host-" + std::string(test ? test->name() : "test") + "-" + std::to_string(counter++));
+          ("tavro-host-" + std::string(test ? test->name() : "test") + "-" + std::to_string(run) + "-" +
+           std::to_string(counter++));
   std::filesystem::remove_all(mPath);
   std::filesystem::create_directories(mPath);
 }
