@@ -40,7 +40,9 @@ trap 'exit 143' TERM INT
 for display in $(seq "$first" "$last"); do
   [ -e "/tmp/.X$display-lock" ] && continue
   : > "$ready"
-  Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp -displayfd 3 3>"$ready" 2>/dev/null &
+  # -noreset: otherwise the server resets each time its last client leaves, and a program that
+  # connects just then has its connection refused.
+  Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp -noreset -displayfd 3 3>"$ready" 2>/dev/null &
   server=$!
   for _ in $(seq 100); do
     [ -s "$ready" ] && break

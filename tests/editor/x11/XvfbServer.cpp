@@ -65,7 +65,9 @@ bool XvfbServer::StartOn(int number) {
   std::string display = ":";
   display += std::to_string(number);
   const std::string readyFd = std::to_string(ready[1]);
-  const char* argv[] = {"Xvfb", display.c_str(), "-screen", "0", "1600x1200x24", "-nolisten", "tcp",
+  // -noreset: by default the server resets whenever its last client leaves, and a test that connects
+  // during the reset (between two tests, sooner on a loaded machine) has its connection refused.
+  const char* argv[] = {"Xvfb", display.c_str(), "-screen", "0", "1600x1200x24", "-nolisten", "tcp", "-noreset",
                         "-displayfd", readyFd.c_str(), nullptr};
   const pid_t parent = getpid();
   const pid_t pid = fork();
