@@ -14,6 +14,20 @@ int ScreenOfRoot(Display* display, Window root) {
   return DefaultScreen(display);
 }
 
+// A window's place in its parent and the root window of its screen; false when the server does not
+// know the window.
+bool AskGeometry(Display* display, Window window, Window* root, IX11WindowPlace* place) {
+  int x = 0;
+  int y = 0;
+  unsigned width = 0;
+  unsigned height = 0;
+  unsigned border = 0;
+  unsigned depth = 0;
+  if (!XGetGeometry(display, window, root, &x, &y, &width, &height, &border, &depth)) return false;
+  *place = IX11WindowPlace{x, y, static_cast<int>(width), static_cast<int>(height)};
+  return true;
+}
+
 }  // namespace
 
 std::unique_ptr<IX11ChildWindow> IX11ChildWindow::Create(IX11Connection& connection, Window parent,
@@ -29,16 +43,8 @@ bool IX11ChildWindow::Make(IX11WindowPlace place) noexcept {
   // Asking about the parent first tells a window id that does not exist (or a broken connection)
   // before anything is made.
   Window root = 0;
-  int x = 0;
-  int y = 0;
-  unsigned width = 0;
-  unsigned height = 0;
-  unsigned border = 0;
-  unsigned depth = 0;
-  if (!XGetGeometry(display, mParent, &root, &x, &y, &width, &height, &border, &depth) ||
-      !mConnection.SyncSucceeded()) {
-    return false;
-  }
+  IX11WindowPlace parentPlace{};
+  if (!AskGeometry(display, mParent, &root, &parentPlace) || !mConnection.SyncSucceeded()) return false;
   mVisual = MatchingX11Visual(display, ScreenOfRoot(display, root));
   if (!mVisual) return false;
   // A visual other than the parent's needs a colour map and border of its own.
@@ -69,17 +75,7 @@ IX11ChildWindow::~IX11ChildWindow() {
 
 bool IX11ChildWindow::CurrentPlace(IX11WindowPlace* place) const noexcept {
   Window root = 0;
-  int x = 0;
-  int y = 0;
-  unsigned width = 0;
-  unsigned height = 0;
-  unsigned border = 0;
-  unsigned depth = 0;
-  if (mDestroyed || !XGetGeometry(mConnection.Handle(), mWindow, &root, &x, &y, &width, &height, &border, &depth)) {
-    return false;
-  }
-  *place = IX11WindowPlace{x, y, static_cast<int>(width), static_cast<int>(height)};
-  return true;
+  return !mDestroyed && AskGeometry(mConnection.Handle(), mWindow, &root, place);
 }
 
 void IX11ChildWindow::Present(const IRasterBitmap& backBuffer, IPixelRect area) const noexcept {

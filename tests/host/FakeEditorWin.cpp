@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "FakeEditorRecord.h"
 #include "vst/VstAbi.h"
 
 namespace {
@@ -23,7 +24,7 @@ struct FakeEditor {
   HWND pane = nullptr;
 };
 
-FakeEditor* FromEffect(AEffect* effect) { return static_cast<FakeEditor*>(effect->object); }
+FakeEditor* FromEffect(AEffect* effect) { return fakeeditor::FromEffect<FakeEditor>(effect); }
 
 void Fill(HDC context, int left, int top, int right, int bottom, COLORREF colour) {
   HBRUSH brush = CreateSolidBrush(colour);
@@ -86,26 +87,8 @@ VstIntPtr VSTCALLBACK Dispatch(AEffect* effect, VstInt32 opcode, VstInt32, VstIn
   }
 }
 
-void VSTCALLBACK SetParameter(AEffect* effect, VstInt32, float value) { FromEffect(effect)->shade = value; }
-float VSTCALLBACK GetParameter(AEffect* effect, VstInt32) { return FromEffect(effect)->shade; }
-void VSTCALLBACK Process(AEffect*, float**, float**, VstInt32) {}
-
 }  // namespace
 
 extern "C" __declspec(dllexport) AEffect* VSTCALLBACK VSTPluginMain(audioMasterCallback) {
-  auto* editor = new FakeEditor;
-  AEffect& record = editor->record;
-  record.magic = kEffectMagic;
-  record.dispatcher = Dispatch;
-  record.process = Process;
-  record.processReplacing = Process;
-  record.setParameter = SetParameter;
-  record.getParameter = GetParameter;
-  record.numParams = 1;
-  record.numInputs = 2;
-  record.numOutputs = 2;
-  record.flags = effFlagsHasEditor | effFlagsCanReplacing;
-  record.object = editor;
-  record.uniqueID = VstFourCC("FkEd");
-  return &record;
+  return fakeeditor::PublishRecord(new FakeEditor, Dispatch);
 }
