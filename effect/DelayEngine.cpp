@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "effect/DelayMath.h"
 #include "effect/DenormalGuard.h"
@@ -19,6 +20,29 @@ double SampleOrSilence(double sample) {
 }
 
 int TenSecondsOfSamples(double sampleRate) { return static_cast<int>(std::ceil(10.0 * sampleRate)); }
+
+/// The drive's passes over one wet pair, the first pass's shapes given. memory: the right
+/// channel's shaped value of the pass before; filter: the drive's low-pass.
+inline void DrivePasses(const EngineSettings& settings, double filterCoefficient,
+                        const double firstShapes[2], double& memory,
+                        DualFilter<TwoPoleFilter>& filter, double& wetLeft, double& wetRight) {
+  const double drive = settings.driveAmount;
+  const double mix = settings.driveMix;
+  for (int pass = 0; pass < settings.driveIterations; ++pass) {
+    // Both sides are shaped at once; the left blend comes first, as its weight takes the right
+    // channel's shaped value of the previous pass.
+    const double drivenLeft = drive * wetLeft;
+    const double drivenRight = drive * wetRight;
+    double shapedLeft = firstShapes[0], shapedRight = firstShapes[1];
+    if (pass > 0) DriveShapePair(drivenLeft, drivenRight, shapedLeft, shapedRight);
+    wetLeft = DriveBlend(drivenLeft, shapedLeft, DriveWeight(memory, shapedLeft, mix), drive);
+    memory = shapedRight;
+    wetRight =
+        DriveBlend(drivenRight, shapedRight, DriveWeight(shapedRight, shapedLeft, mix), drive);
+    filter.Step(filterCoefficient, wetLeft, wetRight, &wetLeft, &wetRight,
+                FilterResponse::LowPass);
+  }
+}
 
 }  // namespace
 
@@ -66,86 +90,176 @@ void DelayEngine::Process(const EngineSettings& settings, double tempo,
     // LFO and drift advance with no regard to the audio, so a stretch of them goes first and the
     // targets of its samples are computed together; each sample sees them as it would in turn.
     PrepareTargets(settings, block, count);
-    if (settings.driveAmount > 0.0 && ReadsPrecedeWrites(count)) {
-      ProcessStretchReadingAhead(settings, block, inputs, outputs, start, count);
-    } else {
-      for (int k = 0; k < count; ++k) {
-        const SampleFront front = ProcessFront(settings, block, k, inputs, start + k, 0);
-        ProcessBack(settings, block, front, nullptr, outputs, start + k);
-      }
+    for (int first = 0; first < count;) {
+      const int run = SamplesReadingAhead(first, count - first);
+      ProcessRun(settings, block, inputs, outputs, start, first, run);
+      first += run;
     }
   }
 }
 
-bool DelayEngine::ReadsPrecedeWrites(int count) const {
+int DelayEngine::SamplesReadingAhead(int first, int available) const {
   // A delay moves from where it is toward its targets and never beyond them, so its smallest and
-  // largest value over the stretch are among these. The four points of a read reach two samples
-  // past its position; one more sample of margin covers rounding.
+  // largest value over the run are among these. The four points of a read reach two samples past
+  // its position; one more sample of margin covers rounding. A single sample reads before it
+  // writes whatever its delay.
   double shortest = std::min(mLeftDelay, mRightDelay);
   double longest = std::max(mLeftDelay, mRightDelay);
-  for (int k = 0; k < count; ++k) {
+  const double length = mLeftLine.Length();
+  int run = 0;
+  while (run < available) {
+    const int k = first + run;
     shortest = std::min({shortest, mStretch.leftTargets[k], mStretch.rightTargets[k]});
     longest = std::max({longest, mStretch.leftTargets[k], mStretch.rightTargets[k]});
+    const double margin = run + 1 + 3.0;
+    if (!(shortest >= margin && longest <= length - margin)) break;
+    ++run;
   }
-  const double margin = count + 3.0;
-  return shortest >= margin && longest <= mLeftLine.Length() - margin;
+  return std::max(run, 1);
 }
 
-void DelayEngine::ProcessStretchReadingAhead(const EngineSettings& settings,
-                                             const BlockConstants& block,
-                                             const double* const* inputs, double* const* outputs,
-                                             int start, int count) {
-  // Every read of the stretch lies before its writes, so the reads, rotations and filters of all
-  // its samples go first; the drive's first pass then shapes them independently of each other,
-  // and the rest of each sample follows in order. Each step sees what it would in turn.
-  for (int k = 0; k < count; ++k)
-    mStretch.fronts[k] = ProcessFront(settings, block, k, inputs, start + k, k);
+void DelayEngine::ProcessRun(const EngineSettings& settings, const BlockConstants& block,
+                             const double* const* inputs, double* const* outputs, int start,
+                             int first, int count) {
+  const int end = first + count;
+  TakeInputs(inputs, start, first, end);
+  FollowPanMode(settings, first, end);
+  GlideDelays(first, end);
+  FollowDucking(settings, first, end);
+  ReadLines(first, end);
+  RotateCircular(first, end);
+  FilterFeedback(block, first, end);
+  Drive(settings, block, first, end);
+  FinishSamples(settings, outputs, start, first, end);
+}
+
+void DelayEngine::TakeInputs(const double* const* inputs, int start, int first, int end) {
+  for (int k = first; k < end; ++k) {
+    mStretch.inputLeft[k] = SampleOrSilence(inputs[0][start + k]);
+    mStretch.inputRight[k] = SampleOrSilence(inputs[1][start + k]);
+  }
+}
+
+void DelayEngine::FollowPanMode(const EngineSettings& settings, int first, int end) {
+  // Settled, every sample of the run sees the same mode, gain and angles.
+  const bool settled = PanModeSettled(settings);
+  for (int k = first; k < end; ++k) {
+    if (!settled) UpdatePanMode(settings);
+    mStretch.panModes[k] = mCurrentPanMode;
+    mStretch.panFadeGains[k] = mPanFadeGain;
+    mStretch.inputAngles[k] = mInputAngle;
+    mStretch.circularAngles[k] = mCircularAngle;
+  }
+}
+
+void DelayEngine::GlideDelays(int first, int end) {
+  double left = mLeftDelay, right = mRightDelay;
+  for (int k = first; k < end; ++k) {
+    left = Glide(left, mStretch.leftTargets[k], 10.0, mTimeStep);
+    right = Glide(right, mStretch.rightTargets[k], 10.0, mTimeStep);
+    mStretch.leftDelays[k] = left;
+    mStretch.rightDelays[k] = right;
+  }
+  mLeftDelay = left;
+  mRightDelay = right;
+}
+
+void DelayEngine::FollowDucking(const EngineSettings& settings, int first, int end) {
+  double envelope = mDuckingEnvelope;
+  for (int k = first; k < end; ++k) {
+    const double level = std::fabs(mStretch.inputLeft[k] + mStretch.inputRight[k]);
+    const double rate = level > envelope ? settings.duckingAttack : settings.duckingRelease;
+    envelope = Glide(envelope, level, rate, mTimeStep);
+    mStretch.duckingEnvelopes[k] = envelope;
+  }
+  mDuckingEnvelope = envelope;
+}
+
+void DelayEngine::ReadLines(int first, int end) {
+  int writePosition = mWritePosition;
+  for (int k = first; k < end; ++k) {
+    const double position = static_cast<double>(writePosition);
+    mStretch.leftPositions[k] = position - mStretch.leftDelays[k];
+    mStretch.rightPositions[k] = position - mStretch.rightDelays[k];
+    if (++writePosition == mLeftLine.Length()) writePosition = 0;
+  }
+  DelayLine::ReadBoth(mLeftLine, mRightLine, &mStretch.leftPositions[first],
+                      &mStretch.rightPositions[first], end - first, &mStretch.wetLeft[first],
+                      &mStretch.wetRight[first]);
+  // The bounded loop keeps the lines far inside the 32-bit range, but input samples near its top
+  // (which count as audio) plus the fed-back signal can still read back as infinite or NaN. Such
+  // values read as silence, so nothing non-finite reaches the filters, which would keep it for good.
+  for (int k = first; k < end; ++k) {
+    mStretch.wetLeft[k] = SampleOrSilence(mStretch.wetLeft[k]);
+    mStretch.wetRight[k] = SampleOrSilence(mStretch.wetRight[k]);
+  }
+}
+
+void DelayEngine::RotateCircular(int first, int end) {
+  for (int k = first; k < end; ++k) {
+    mCircularRotation.Update(mStretch.circularAngles[k]);
+    Rotate(mCircularRotation.cosine, mCircularRotation.sine, mStretch.wetLeft[k],
+           mStretch.wetRight[k]);
+  }
+}
+
+void DelayEngine::FilterFeedback(const BlockConstants& block, int first, int end) {
+  double* left = &mStretch.wetLeft[first];
+  double* right = &mStretch.wetRight[first];
+  mLowPass.ProcessRun(left, right, end - first, FilterResponse::LowPass, mTimeStep, block.lowPass);
+  mHighPass.ProcessRun(left, right, end - first, FilterResponse::HighPass, mTimeStep,
+                       block.highPass);
+}
+
+void DelayEngine::Drive(const EngineSettings& settings, const BlockConstants& block, int first,
+                        int end) {
   const double drive = settings.driveAmount;
-  for (int k = 0; k < count; ++k) {
-    const SampleFront& front = mStretch.fronts[k];
-    DriveShapePair(drive * front.wetLeft, drive * front.wetRight, mStretch.firstShapes[k][0],
-                   mStretch.firstShapes[k][1]);
+  if (!(drive > 0.0)) return;
+  // The first pass shapes every sample of the run independently of the others, so those shapes
+  // come first and need not wait for each other.
+  for (int k = first; k < end; ++k) {
+    DriveShapePair(drive * mStretch.wetLeft[k], drive * mStretch.wetRight[k],
+                   mStretch.firstShapes[k][0], mStretch.firstShapes[k][1]);
   }
-  for (int k = 0; k < count; ++k)
-    ProcessBack(settings, block, mStretch.fronts[k], mStretch.firstShapes[k], outputs, start + k);
+  double memory = mDriveMemory;
+  DualFilter<TwoPoleFilter> filter = mDriveFilter;
+  for (int k = first; k < end; ++k) {
+    DrivePasses(settings, block.driveCoefficient, mStretch.firstShapes[k], memory, filter,
+                mStretch.wetLeft[k], mStretch.wetRight[k]);
+  }
+  mDriveMemory = memory;
+  mDriveFilter = filter;
 }
 
-DelayEngine::SampleFront DelayEngine::ProcessFront(const EngineSettings& settings,
-                                                   const BlockConstants& block, int stretchIndex,
-                                                   const double* const* inputs, int i,
-                                                   int writesAhead) {
-  SampleFront front;
-  front.inputLeft = SampleOrSilence(inputs[0][i]);
-  front.inputRight = SampleOrSilence(inputs[1][i]);
-  UpdatePanMode(settings);
-  GlideDelays(stretchIndex);
-  FollowDucking(settings, front.inputLeft, front.inputRight);
-  // (LFO and drift advanced with the stretch, PrepareTargets.)
-  int writePosition = mWritePosition + writesAhead;
-  if (writePosition >= mLeftLine.Length()) writePosition -= mLeftLine.Length();
-  ReadLines(writePosition, front.wetLeft, front.wetRight);
-  RotateCircular(front.wetLeft, front.wetRight);
-  FilterFeedback(block, front.wetLeft, front.wetRight);
-  front.panMode = mCurrentPanMode;
-  front.panFadeGain = mPanFadeGain;
-  front.inputAngle = mInputAngle;
-  front.duckingEnvelope = mDuckingEnvelope;
-  return front;
-}
-
-void DelayEngine::ProcessBack(const EngineSettings& settings, const BlockConstants& block,
-                              const SampleFront& front, const double* firstShapes,
-                              double* const* outputs, int i) {
-  double wetLeft = front.wetLeft, wetRight = front.wetRight;
-  Drive(settings, block, firstShapes, wetLeft, wetRight);
-  BoundFeedback(wetLeft, wetRight);
-  double rotatedLeft = front.inputLeft, rotatedRight = front.inputRight;
-  RotateInput(front.inputAngle, rotatedLeft, rotatedRight);
-  WriteLines(settings, front, wetLeft, wetRight, rotatedLeft, rotatedRight);
-  AdvanceWritePosition();
-  const double wetGain = WetGain(settings, front.duckingEnvelope);
-  outputs[0][i] = front.inputLeft * settings.dryVolume + wetGain * wetLeft;
-  outputs[1][i] = front.inputRight * settings.dryVolume + wetGain * wetRight;
+void DelayEngine::FinishSamples(const EngineSettings& settings, double* const* outputs, int start,
+                                int first, int end) {
+  // The values in locals: a store to the outputs could otherwise alias them.
+  const double feedback = settings.feedback;
+  const double dryVolume = settings.dryVolume;
+  const double duckingAmount = settings.duckingAmount;
+  const double wetVolume = settings.wetVolume;
+  double* const outputLeft = outputs[0] + start;
+  double* const outputRight = outputs[1] + start;
+  int writePosition = mWritePosition;
+  for (int k = first; k < end; ++k) {
+    double wetLeft = mStretch.wetLeft[k], wetRight = mStretch.wetRight[k];
+    BoundFeedback(wetLeft, wetRight);
+    const double inputLeft = mStretch.inputLeft[k], inputRight = mStretch.inputRight[k];
+    // The same rotation as the circular one: pR = sin(a) inL + cos(a) inR is the same sum.
+    double left = inputLeft, right = inputRight;
+    mInputRotation.Update(mStretch.inputAngles[k] * 0.5);
+    Rotate(mInputRotation.cosine, mInputRotation.sine, left, right);
+    left = feedback * wetLeft + left;
+    right = feedback * wetRight + right;
+    if (mStretch.panModes[k] == kPanPingPong) std::swap(left, right);
+    mLeftLine.Store(writePosition, left * mStretch.panFadeGains[k]);
+    mRightLine.Store(writePosition, right * mStretch.panFadeGains[k]);
+    if (++writePosition == mLeftLine.Length()) writePosition = 0;
+    const double wetGain = DuckedWetGain(duckingAmount, mStretch.duckingEnvelopes[k], wetVolume);
+    outputLeft[k] = inputLeft * dryVolume + wetGain * wetLeft;
+    outputRight[k] = inputRight * dryVolume + wetGain * wetRight;
+  }
+  mWritePosition = writePosition;
 }
 
 void DelayEngine::PassDrySignal(const EngineSettings& settings, const double* const* inputs,
@@ -224,6 +338,18 @@ void DelayEngine::UpdatePanMode(const EngineSettings& settings) {
   mInputAngle = Glide(mInputAngle, rotatesInput ? panning : 0.0, 100.0, mTimeStep);
   mCircularAngle =
       Glide(mCircularAngle, mCurrentPanMode == kPanCircular ? panning : 0.0, 100.0, mTimeStep);
+}
+
+bool DelayEngine::PanModeSettled(const EngineSettings& settings) const {
+  // A glide that leaves its value as it is, sign of zero included, does so at every sample.
+  const auto stays = [this](double angle, double target) {
+    const double next = Glide(angle, target, 100.0, mTimeStep);
+    return next == angle && std::signbit(next) == std::signbit(angle);
+  };
+  const bool rotatesInput = mCurrentPanMode == kPanStatic || mCurrentPanMode == kPanPingPong;
+  return mCurrentPanMode == settings.panMode && mPanFadeGain == 1.0 &&
+         stays(mInputAngle, rotatesInput ? settings.panning : 0.0) &&
+         stays(mCircularAngle, mCurrentPanMode == kPanCircular ? settings.panning : 0.0);
 }
 
 void DelayEngine::PrepareTargets(const EngineSettings& settings, const BlockConstants& block,
@@ -305,27 +431,6 @@ void DelayEngine::TargetDelayPair(const EngineSettings& settings, const BlockCon
   _mm_storeu_pd(&mStretch.rightTargets[k], _mm_mul_pd(right, rate));
 }
 
-void DelayEngine::GlideDelays(int stretchIndex) {
-  mLeftDelay = Glide(mLeftDelay, mStretch.leftTargets[stretchIndex], 10.0, mTimeStep);
-  mRightDelay = Glide(mRightDelay, mStretch.rightTargets[stretchIndex], 10.0, mTimeStep);
-}
-
-void DelayEngine::FollowDucking(const EngineSettings& settings, double inputLeft,
-                                double inputRight) {
-  const double level = std::fabs(inputLeft + inputRight);
-  const double rate = level > mDuckingEnvelope ? settings.duckingAttack : settings.duckingRelease;
-  mDuckingEnvelope = Glide(mDuckingEnvelope, level, rate, mTimeStep);
-}
-
-void DelayEngine::ReadLines(int writePosition, double& wetLeft, double& wetRight) const {
-  // The bounded loop keeps the lines far inside the 32-bit range, but input samples near its top
-  // (which count as audio) plus the fed-back signal can still read back as infinite or NaN. Such
-  // values read as silence, so nothing non-finite reaches the filters, which would keep it for good.
-  const double position = static_cast<double>(writePosition);
-  wetLeft = SampleOrSilence(mLeftLine.Read(position - mLeftDelay));
-  wetRight = SampleOrSilence(mRightLine.Read(position - mRightDelay));
-}
-
 void DelayEngine::CachedRotation::Update(double newAngle) {
   if (newAngle == angle) return;
   angle = newAngle;
@@ -333,69 +438,3 @@ void DelayEngine::CachedRotation::Update(double newAngle) {
   sine = Sine(newAngle);
 }
 
-void DelayEngine::RotateCircular(double& wetLeft, double& wetRight) {
-  mCircularRotation.Update(mCircularAngle);
-  Rotate(mCircularRotation.cosine, mCircularRotation.sine, wetLeft, wetRight);
-}
-
-void DelayEngine::FilterFeedback(const BlockConstants& block, double& wetLeft, double& wetRight) {
-  mLowPass.Process(&wetLeft, &wetRight, FilterResponse::LowPass, mTimeStep, block.lowPass);
-  mHighPass.Process(&wetLeft, &wetRight, FilterResponse::HighPass, mTimeStep, block.highPass);
-}
-
-void DelayEngine::Drive(const EngineSettings& settings, const BlockConstants& block,
-                        const double* firstShapes, double& wetLeft, double& wetRight) {
-  const double drive = settings.driveAmount;
-  if (!(drive > 0.0)) return;
-  const double mix = settings.driveMix;
-  for (int pass = 0; pass < settings.driveIterations; ++pass) {
-    // Both sides are shaped at once; the left blend comes first, as its weight takes the right
-    // channel's shaped value of the previous pass.
-    const double drivenLeft = drive * wetLeft;
-    const double drivenRight = drive * wetRight;
-    double shapedLeft = 0.0, shapedRight = 0.0;
-    if (pass == 0 && firstShapes) {
-      shapedLeft = firstShapes[0];
-      shapedRight = firstShapes[1];
-    } else {
-      DriveShapePair(drivenLeft, drivenRight, shapedLeft, shapedRight);
-    }
-    wetLeft = DriveBlend(drivenLeft, shapedLeft, DriveWeight(mDriveMemory, shapedLeft, mix), drive);
-    mDriveMemory = shapedRight;
-    wetRight =
-        DriveBlend(drivenRight, shapedRight, DriveWeight(shapedRight, shapedLeft, mix), drive);
-    mDriveFilter.Step(block.driveCoefficient, wetLeft, wetRight, &wetLeft, &wetRight,
-                      FilterResponse::LowPass);
-  }
-}
-
-void DelayEngine::RotateInput(double inputAngle, double& left, double& right) {
-  // The same rotation as the circular one: pR = sin(a) inL + cos(a) inR is the same sum.
-  mInputRotation.Update(inputAngle * 0.5);
-  Rotate(mInputRotation.cosine, mInputRotation.sine, left, right);
-}
-
-void DelayEngine::WriteLines(const EngineSettings& settings, const SampleFront& front,
-                             double wetLeft, double wetRight, double inputLeft,
-                             double inputRight) {
-  const double feedback = settings.feedback;
-  const double left = feedback * wetLeft + inputLeft;
-  const double right = feedback * wetRight + inputRight;
-  const double gain = front.panFadeGain;
-  if (front.panMode == kPanPingPong) {
-    mLeftLine.Store(mWritePosition, right * gain);
-    mRightLine.Store(mWritePosition, left * gain);
-  } else {
-    mLeftLine.Store(mWritePosition, left * gain);
-    mRightLine.Store(mWritePosition, right * gain);
-  }
-}
-
-void DelayEngine::AdvanceWritePosition() {
-  ++mWritePosition;
-  if (mWritePosition == mLeftLine.Length()) mWritePosition = 0;
-}
-
-double DelayEngine::WetGain(const EngineSettings& settings, double duckingEnvelope) const {
-  return DuckedWetGain(settings.duckingAmount, duckingEnvelope, settings.wetVolume);
-}

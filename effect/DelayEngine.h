@@ -72,29 +72,29 @@ private:
   /// Samples whose delay targets are computed together, two at a time.
   static constexpr int kStretchFrames = 64;
 
-  /// What the first half of a sample (up to the feedback filters) leaves for the second: its
-  /// input, its filtered wet pair, and the pan and ducking state as the sample set them.
-  struct SampleFront {
-    double inputLeft = 0.0;
-    double inputRight = 0.0;
-    double wetLeft = 0.0;
-    double wetRight = 0.0;
-    int32_t panMode = 0;
-    double panFadeGain = 1.0;
-    double inputAngle = 0.0;
-    double duckingEnvelope = 0.0;
-  };
-
-  /// The modulation state of a stretch of samples (as each sample sees it, before its own advance)
-  /// and the delay targets it gives. An extra entry pads an odd stretch to whole pairs. Not
-  /// over-aligned: the 32-bit Windows runtime's allocator gives 8-byte alignment only, so the
-  /// pairs are loaded and stored unaligned.
+  /// The modulation state of a stretch of samples (as each sample sees it, before its own advance),
+  /// the delay targets it gives, and what each step of a run of its samples leaves for the next
+  /// steps. An extra entry pads an odd stretch to whole pairs. Not over-aligned: the 32-bit
+  /// Windows runtime's allocator gives 8-byte alignment only, so the pairs are loaded and stored
+  /// unaligned.
   struct Stretch {
     double lfoPhases[kStretchFrames + 1];
     double driftPositions[kStretchFrames + 1];
     double leftTargets[kStretchFrames + 1];
     double rightTargets[kStretchFrames + 1];
-    SampleFront fronts[kStretchFrames];
+    double inputLeft[kStretchFrames];
+    double inputRight[kStretchFrames];
+    int32_t panModes[kStretchFrames];
+    double panFadeGains[kStretchFrames];
+    double inputAngles[kStretchFrames];
+    double circularAngles[kStretchFrames];
+    double leftDelays[kStretchFrames];
+    double rightDelays[kStretchFrames];
+    double leftPositions[kStretchFrames];   ///< where the lines are read
+    double rightPositions[kStretchFrames];
+    double duckingEnvelopes[kStretchFrames];
+    double wetLeft[kStretchFrames];
+    double wetRight[kStretchFrames];
     double firstShapes[kStretchFrames][2];  ///< the drive's first pass, left and right
   };
 
@@ -105,40 +105,37 @@ private:
   void AdvanceModulators(const EngineSettings& settings, const BlockConstants& block, int count,
                          double* lfoPhases, double* driftPositions);
   void TargetDelayPair(const EngineSettings& settings, const BlockConstants& block, int k);
-  /// Whether no read of the next count samples reaches a sample that one of them writes.
-  bool ReadsPrecedeWrites(int count) const;
-  /// A stretch whose reads all precede its writes: the first halves of all its samples, then the
-  /// drive's first pass for all of them, then the second halves.
-  void ProcessStretchReadingAhead(const EngineSettings& settings, const BlockConstants& block,
-                                  const double* const* inputs, double* const* outputs, int start,
-                                  int count);
-  /// The first half of sample i of the call, the stretchIndex-th of its stretch, whose write comes
-  /// writesAhead samples after the current write position.
-  SampleFront ProcessFront(const EngineSettings& settings, const BlockConstants& block,
-                           int stretchIndex, const double* const* inputs, int i, int writesAhead);
-  /// The second half of sample i; firstShapes: the drive's first pass if already computed, or null.
-  void ProcessBack(const EngineSettings& settings, const BlockConstants& block,
-                   const SampleFront& front, const double* firstShapes, double* const* outputs,
-                   int i);
 
-  // The steps of one sample, in the order ProcessFront and ProcessBack take them (LFO and drift
-  // advance with the stretch).
-  void SnapDelaysToTargets(const EngineSettings& settings, const BlockConstants& block);
+  /// The samples of the stretch from first on (at most available of them, at least one) whose
+  /// reads all precede the writes of the run: the lines' reads reach no sample that an earlier
+  /// sample of the run writes.
+  int SamplesReadingAhead(int first, int available) const;
+  /// Processes the samples first .. first + count - 1 of the stretch beginning at sample start of
+  /// the call, one step at a time over all of them: each step sees what it would sample by sample,
+  /// since the steps keep separate state and the run's reads precede its writes.
+  void ProcessRun(const EngineSettings& settings, const BlockConstants& block,
+                  const double* const* inputs, double* const* outputs, int start, int first,
+                  int count);
+
+  // The steps of a run, in order (LFO and drift advance with the stretch). Each takes the run's
+  // samples first .. end - 1 of the stretch.
+  void TakeInputs(const double* const* inputs, int start, int first, int end);
+  void FollowPanMode(const EngineSettings& settings, int first, int end);
+  void GlideDelays(int first, int end);
+  void FollowDucking(const EngineSettings& settings, int first, int end);
+  void ReadLines(int first, int end);
+  void RotateCircular(int first, int end);
+  void FilterFeedback(const BlockConstants& block, int first, int end);
+  void Drive(const EngineSettings& settings, const BlockConstants& block, int first, int end);
+  /// Bounds the wet pair, writes the lines and the outputs.
+  void FinishSamples(const EngineSettings& settings, double* const* outputs, int start, int first,
+                     int end);
+
+  // One sample's part of a step that follows the mode through shared state.
   void UpdatePanMode(const EngineSettings& settings);
-  void GlideDelays(int stretchIndex);
-  void FollowDucking(const EngineSettings& settings, double inputLeft, double inputRight);
-  void ReadLines(int writePosition, double& wetLeft, double& wetRight) const;
-  void RotateCircular(double& wetLeft, double& wetRight);
-  void FilterFeedback(const BlockConstants& block, double& wetLeft, double& wetRight);
-  void Drive(const EngineSettings& settings, const BlockConstants& block, const double* firstShapes,
-             double& wetLeft, double& wetRight);
-  // (then BoundFeedback, FeedbackBound.h)
-  void RotateInput(double inputAngle, double& left, double& right);
-  void WriteLines(const EngineSettings& settings, const SampleFront& front, double wetLeft,
-                  double wetRight, double inputLeft, double inputRight);
-  void AdvanceWritePosition();
-  double WetGain(const EngineSettings& settings, double duckingEnvelope) const;
+  bool PanModeSettled(const EngineSettings& settings) const;
 
+  void SnapDelaysToTargets(const EngineSettings& settings, const BlockConstants& block);
   void PassDrySignal(const EngineSettings& settings, const double* const* inputs,
                      double* const* outputs, int frames) const;
   /// Seconds: the block's base time modulated by LFO and drift as they stand.

@@ -1,14 +1,18 @@
 #pragma once
 
+#include <xmmintrin.h>
+
 #include <cmath>
 #include <vector>
 
 /// Four-point, third-order Hermite interpolation between y0 and y1 at fraction x, in 32-bit
-/// floating point throughout (the delay line's only single-precision arithmetic).
-inline float HermiteInterpolate(float yBefore, float y0, float y1, float yAfter, float x) {
-  const float c1 = (y1 - yBefore) * 0.5f;
-  const float c2 = ((yBefore - y0 * 2.5f) + (y1 + y1)) - yAfter * 0.5f;
-  const float c3 = (y0 - y1) * 1.5f + (yAfter - yBefore) * 0.5f;
+/// floating point throughout (the delay line's only single-precision arithmetic). Value is float,
+/// or __m128 for four interpolations at once with the same arithmetic in each lane.
+template <typename Value>
+inline Value HermiteInterpolate(Value yBefore, Value y0, Value y1, Value yAfter, Value x) {
+  const Value c1 = (y1 - yBefore) * 0.5f;
+  const Value c2 = ((yBefore - y0 * 2.5f) + (y1 + y1)) - yAfter * 0.5f;
+  const Value c3 = (y0 - y1) * 1.5f + (yAfter - yBefore) * 0.5f;
   return ((c3 * x + c2) * x + c1) * x + y0;
 }
 
@@ -37,6 +41,12 @@ public:
   /// reads twice per sample, and the 32-bit Windows convention returns a double from a call through
   /// the x87 stack.
   double Read(double position) const noexcept;
+
+  /// Reads first at firstPositions[k] and second at secondPositions[k] for k < count, each value
+  /// the one Read gives: the reads of two samples share one interpolation in four 32-bit lanes.
+  static void ReadBoth(const DelayLine& first, const DelayLine& second,
+                       const double* firstPositions, const double* secondPositions, int count,
+                       double* firstValues, double* secondValues) noexcept;
 
   /// Stores a sample at index, 0 <= index < Length().
   void Store(int index, double sample) noexcept { mSamples[index] = static_cast<float>(sample); }

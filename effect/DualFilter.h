@@ -30,6 +30,21 @@ public:
     *outputRight = mRight.Step(coefficient, inputRight, response);
   }
 
+  /// Step over count pairs in place, left[k] and right[k] in turn. The kernels' state stays in
+  /// local copies for the run, so the compiler keeps it in registers instead of storing it after
+  /// every sample.
+  void StepRun(double coefficient, double* left, double* right, int count,
+               FilterResponse response) {
+    Kernel leftKernel = mLeft;
+    Kernel rightKernel = mRight;
+    for (int k = 0; k < count; ++k) {
+      left[k] = leftKernel.Step(coefficient, left[k], response);
+      right[k] = rightKernel.Step(coefficient, right[k], response);
+    }
+    mLeft = leftKernel;
+    mRight = rightKernel;
+  }
+
 private:
   Kernel mLeft;
   Kernel mRight;

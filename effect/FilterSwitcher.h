@@ -71,40 +71,46 @@ public:
     *right = mFadePosition * outRight + *right;
   }
 
+  /// Process over count pairs in place; a run without a crossfade steps its kind straight through.
+  void ProcessRun(double* left, double* right, int count, FilterResponse response, double dt,
+                  const FilterCoefficients& coefficients) {
+    if (!mFading) {
+      WithKind(mCurrentKind, [&](auto& filter, double coefficient) {
+        filter.StepRun(coefficient, left, right, count, response);
+      }, coefficients);
+      return;
+    }
+    for (int k = 0; k < count; ++k) Process(&left[k], &right[k], response, dt, coefficients);
+  }
+
   int CurrentKind() const { return mCurrentKind; }
   bool IsFading() const { return mFading; }
   /// 0..1: the weight of the current kind in the last crossfaded sample; 1 when not fading.
   double FadePosition() const { return mFadePosition; }
 
 private:
-  // The kinds are called by their own types, so each step is inlined; nothing goes through the
-  // virtual interface on the audio path.
-  void Step(int kind, const FilterCoefficients& coefficients, double inputLeft, double inputRight,
-            double* outputLeft, double* outputRight, FilterResponse response) {
+  /// Calls use(filter, coefficient) with the filter of kind and its coefficient. The kinds are
+  /// reached by their own types, so each step is inlined; nothing goes through the virtual
+  /// interface on the audio path.
+  template <typename Use>
+  void WithKind(int kind, Use use, const FilterCoefficients& coefficients) {
     switch (kind) {
-      case 1:
-        mTwoPole.Step(coefficients.pole, inputLeft, inputRight, outputLeft, outputRight, response);
-        return;
-      case 2:
-        mFourPole.Step(coefficients.pole, inputLeft, inputRight, outputLeft, outputRight, response);
-        return;
-      case 3:
-        mStateVariable.Step(coefficients.stateVariable, inputLeft, inputRight, outputLeft,
-                            outputRight, response);
-        return;
-      default:
-        mOnePole.Step(coefficients.pole, inputLeft, inputRight, outputLeft, outputRight, response);
-        return;
+      case 1: use(mTwoPole, coefficients.pole); return;
+      case 2: use(mFourPole, coefficients.pole); return;
+      case 3: use(mStateVariable, coefficients.stateVariable); return;
+      default: use(mOnePole, coefficients.pole); return;
     }
   }
 
+  void Step(int kind, const FilterCoefficients& coefficients, double inputLeft, double inputRight,
+            double* outputLeft, double* outputRight, FilterResponse response) {
+    WithKind(kind, [&](auto& filter, double coefficient) {
+      filter.Step(coefficient, inputLeft, inputRight, outputLeft, outputRight, response);
+    }, coefficients);
+  }
+
   void Clear(int kind) {
-    switch (kind) {
-      case 1: mTwoPole.Clear(); return;
-      case 2: mFourPole.Clear(); return;
-      case 3: mStateVariable.Clear(); return;
-      default: mOnePole.Clear(); return;
-    }
+    WithKind(kind, [](auto& filter, double) { filter.Clear(); }, FilterCoefficients{});
   }
 
   DualFilter<OnePoleFilter> mOnePole;
