@@ -21,25 +21,51 @@ double SampleOrSilence(double sample) {
 
 int TenSecondsOfSamples(double sampleRate) { return static_cast<int>(std::ceil(10.0 * sampleRate)); }
 
-/// The drive's passes over one wet pair, the first pass's shapes given. memory: the right
-/// channel's shaped value of the pass before; filter: the drive's low-pass.
+/// a > b ? ifGreater : otherwise, by mask rather than by branch: the ducking envelope asks it of
+/// every sample, and on noise the answer is as good as random.
+inline double SelectGreater(double a, double b, double ifGreater, double otherwise) {
+  const __m128d greater = _mm_cmpgt_sd(_mm_set_sd(a), _mm_set_sd(b));
+  return _mm_cvtsd_f64(_mm_or_pd(_mm_and_pd(greater, _mm_set_sd(ifGreater)),
+                                 _mm_andnot_pd(greater, _mm_set_sd(otherwise))));
+}
+
+/// The smallest and largest delay of a run of samples.
+struct DelayRange {
+  double shortest;
+  double longest;
+
+  void Include(double left, double right) {
+    shortest = std::min(shortest, std::min(left, right));
+    longest = std::max(longest, std::max(left, right));
+  }
+
+  /// Whether no read of a run of count samples reaches a sample that an earlier one writes. The
+  /// four points of a read reach two samples past its position; one more sample of margin covers
+  /// rounding.
+  bool AllowsRun(int count, int lineLength) const {
+    const double margin = count + 3.0;
+    return shortest >= margin && longest <= lineLength - margin;
+  }
+};
+
+/// The drive's passes over one wet pair (lanes 0 and 1: left and right), the first pass's shapes
+/// given. memory: the right channel's shaped value of the pass before; filter: the drive's
+/// low-pass.
 inline void DrivePasses(const EngineSettings& settings, double filterCoefficient,
-                        const double firstShapes[2], double& memory,
-                        DualFilter<TwoPoleFilter>& filter, double& wetLeft, double& wetRight) {
+                        __m128d firstShapes, double& memory, DualFilter<TwoPoleFilter>& filter,
+                        double& wetLeft, double& wetRight) {
   const double drive = settings.driveAmount;
-  const double mix = settings.driveMix;
   for (int pass = 0; pass < settings.driveIterations; ++pass) {
-    // Both sides are shaped at once; the left blend comes first, as its weight takes the right
-    // channel's shaped value of the previous pass.
-    const double drivenLeft = drive * wetLeft;
-    const double drivenRight = drive * wetRight;
-    double shapedLeft = firstShapes[0], shapedRight = firstShapes[1];
-    if (pass > 0) DriveShapePair(drivenLeft, drivenRight, shapedLeft, shapedRight);
-    wetLeft = DriveBlend(drivenLeft, shapedLeft, DriveWeight(memory, shapedLeft, mix), drive);
-    memory = shapedRight;
-    wetRight =
-        DriveBlend(drivenRight, shapedRight, DriveWeight(shapedRight, shapedLeft, mix), drive);
-    filter.Step(filterCoefficient, wetLeft, wetRight, &wetLeft, &wetRight,
+    const __m128d driven = _mm_mul_pd(_mm_set1_pd(drive), _mm_set_pd(wetRight, wetLeft));
+    const __m128d shaped = pass == 0 ? firstShapes : DriveShapes(driven);
+    // The left weight takes the right channel's shaped value of the previous pass, the right
+    // weight the left one's of this pass.
+    const __m128d partners = _mm_unpacklo_pd(_mm_set_sd(memory), shaped);
+    const __m128d blended =
+        DriveBlends(driven, shaped, DriveWeights(shaped, partners, settings.driveMix), drive);
+    memory = _mm_cvtsd_f64(_mm_unpackhi_pd(shaped, shaped));
+    filter.Step(filterCoefficient, _mm_cvtsd_f64(blended),
+                _mm_cvtsd_f64(_mm_unpackhi_pd(blended, blended)), &wetLeft, &wetRight,
                 FilterResponse::LowPass);
   }
 }
@@ -100,20 +126,17 @@ void DelayEngine::Process(const EngineSettings& settings, double tempo,
 
 int DelayEngine::SamplesReadingAhead(int first, int available) const {
   // A delay moves from where it is toward its targets and never beyond them, so its smallest and
-  // largest value over the run are among these. The four points of a read reach two samples past
-  // its position; one more sample of margin covers rounding. A single sample reads before it
-  // writes whatever its delay.
-  double shortest = std::min(mLeftDelay, mRightDelay);
-  double longest = std::max(mLeftDelay, mRightDelay);
-  const double length = mLeftLine.Length();
+  // largest value over a run are among these.
+  DelayRange range{std::min(mLeftDelay, mRightDelay), std::max(mLeftDelay, mRightDelay)};
+  DelayRange whole = range;
+  for (int k = first; k < first + available; ++k)
+    whole.Include(mStretch.leftTargets[k], mStretch.rightTargets[k]);
+  // The usual case, a delay longer than the stretch, takes one test of the whole stretch.
+  if (whole.AllowsRun(available, mLeftLine.Length())) return available;
   int run = 0;
-  while (run < available) {
-    const int k = first + run;
-    shortest = std::min({shortest, mStretch.leftTargets[k], mStretch.rightTargets[k]});
-    longest = std::max({longest, mStretch.leftTargets[k], mStretch.rightTargets[k]});
-    const double margin = run + 1 + 3.0;
-    if (!(shortest >= margin && longest <= length - margin)) break;
-    ++run;
+  for (; run < available; ++run) {
+    range.Include(mStretch.leftTargets[first + run], mStretch.rightTargets[first + run]);
+    if (!range.AllowsRun(run + 1, mLeftLine.Length())) break;
   }
   return std::max(run, 1);
 }
@@ -165,11 +188,11 @@ void DelayEngine::GlideDelays(int first, int end) {
 }
 
 void DelayEngine::FollowDucking(const EngineSettings& settings, int first, int end) {
+  const double attack = settings.duckingAttack, release = settings.duckingRelease;
   double envelope = mDuckingEnvelope;
   for (int k = first; k < end; ++k) {
     const double level = std::fabs(mStretch.inputLeft[k] + mStretch.inputRight[k]);
-    const double rate = level > envelope ? settings.duckingAttack : settings.duckingRelease;
-    envelope = Glide(envelope, level, rate, mTimeStep);
+    envelope = Glide(envelope, level, SelectGreater(level, envelope, attack, release), mTimeStep);
     mStretch.duckingEnvelopes[k] = envelope;
   }
   mDuckingEnvelope = envelope;
@@ -218,13 +241,14 @@ void DelayEngine::Drive(const EngineSettings& settings, const BlockConstants& bl
   // The first pass shapes every sample of the run independently of the others, so those shapes
   // come first and need not wait for each other.
   for (int k = first; k < end; ++k) {
-    DriveShapePair(drive * mStretch.wetLeft[k], drive * mStretch.wetRight[k],
-                   mStretch.firstShapes[k][0], mStretch.firstShapes[k][1]);
+    const __m128d wet = _mm_set_pd(mStretch.wetRight[k], mStretch.wetLeft[k]);
+    _mm_storeu_pd(mStretch.firstShapes[k], DriveShapes(_mm_mul_pd(_mm_set1_pd(drive), wet)));
   }
   double memory = mDriveMemory;
   DualFilter<TwoPoleFilter> filter = mDriveFilter;
   for (int k = first; k < end; ++k) {
-    DrivePasses(settings, block.driveCoefficient, mStretch.firstShapes[k], memory, filter,
+    DrivePasses(settings, block.driveCoefficient, _mm_loadu_pd(mStretch.firstShapes[k]), memory,
+                filter,
                 mStretch.wetLeft[k], mStretch.wetRight[k]);
   }
   mDriveMemory = memory;

@@ -108,7 +108,7 @@ private:
 
   /// The samples of the stretch from first on (at most available of them, at least one) whose
   /// reads all precede the writes of the run: the lines' reads reach no sample that an earlier
-  /// sample of the run writes.
+  /// sample of the run writes. A single sample reads before it writes whatever its delay.
   int SamplesReadingAhead(int first, int available) const;
   /// Processes the samples first .. first + count - 1 of the stretch beginning at sample start of
   /// the call, one step at a time over all of them: each step sees what it would sample by sample,

@@ -109,23 +109,23 @@ inline void Rotate(double c, double s, double& left, double& right) {
 }
 
 /// The drive's folding shaper sin(x²)/x (0 for x = 0), close to x for small x and folding back for
-/// large x, applied to a left and a right value at once.
-inline void DriveShapePair(double left, double right, double& shapedLeft, double& shapedRight) {
-  const __m128d x = _mm_set_pd(right, left);
+/// large x, applied to a left and a right value at once (lanes 0 and 1).
+inline __m128d DriveShapes(__m128d x) {
   const __m128d quotient = _mm_div_pd(SineTwo(_mm_mul_pd(x, x)), x);
-  const __m128d shaped = _mm_andnot_pd(_mm_cmpeq_pd(x, _mm_setzero_pd()), quotient);
-  shapedLeft = _mm_cvtsd_f64(shaped);
-  shapedRight = _mm_cvtsd_f64(_mm_unpackhi_pd(shaped, shaped));
+  return _mm_andnot_pd(_mm_cmpeq_pd(x, _mm_setzero_pd()), quotient);
 }
 
-/// The weight of the shaped signal: half the magnitude of the two shaped values, times the mix.
-inline double DriveWeight(double shaped, double otherShaped, double mix) {
-  return std::fabs(shaped + otherShaped) * 0.5 * mix;
+/// The weights of the shaped pair: half the magnitude of each shaped value plus its partner, times
+/// the mix.
+inline __m128d DriveWeights(__m128d shaped, __m128d partners, double mix) {
+  const __m128d magnitude = _mm_andnot_pd(_mm_set1_pd(-0.0), _mm_add_pd(shaped, partners));
+  return _mm_mul_pd(_mm_mul_pd(magnitude, _mm_set1_pd(0.5)), _mm_set1_pd(mix));
 }
 
-/// The driven sample: the unshaped and the shaped value blended, with the drive gain divided out.
-inline double DriveBlend(double driven, double shaped, double weight, double drive) {
-  return ((1.0 - weight) * driven + weight * shaped) / drive;
+/// The driven pair: the unshaped and the shaped values blended, with the drive gain divided out.
+inline __m128d DriveBlends(__m128d driven, __m128d shaped, __m128d weights, double drive) {
+  const __m128d unshapedPart = _mm_mul_pd(_mm_sub_pd(_mm_set1_pd(1.0), weights), driven);
+  return _mm_div_pd(_mm_add_pd(unshapedPart, _mm_mul_pd(weights, shaped)), _mm_set1_pd(drive));
 }
 
 /// The wet gain at the output, lowered in proportion to the ducking envelope.
