@@ -446,11 +446,17 @@ void DelayEngine::TargetDelayPair(const EngineSettings& settings, const BlockCon
                       : PowerTwo(t, exponent);
   }
   const __m128d rate = _mm_set1_pd(mSampleRate);
-  // An exponent of 1 leaves the time as it is (no stereo offset): no power needed.
-  const __m128d left = block.leftExponent == 1.0
-                           ? t : PowerTwo(t, _mm_set1_pd(block.leftExponent));
-  const __m128d right = block.rightExponent == 1.0
-                            ? t : PowerTwo(t, _mm_set1_pd(block.rightExponent));
+  // An exponent of 1 leaves the time as it is (no stereo offset): no power needed. Otherwise both
+  // channels raise the same time, whose logarithm serves both powers.
+  __m128d left = t, right = t;
+  if (block.leftExponent != 1.0 || block.rightExponent != 1.0) {
+    __m128d logHigh, logLow;
+    BaseLogarithmTwo(t, logHigh, logLow);
+    if (block.leftExponent != 1.0)
+      left = PowerTwoOfLogarithm(t, logHigh, logLow, _mm_set1_pd(block.leftExponent));
+    if (block.rightExponent != 1.0)
+      right = PowerTwoOfLogarithm(t, logHigh, logLow, _mm_set1_pd(block.rightExponent));
+  }
   _mm_storeu_pd(&mStretch.leftTargets[k], _mm_mul_pd(left, rate));
   _mm_storeu_pd(&mStretch.rightTargets[k], _mm_mul_pd(right, rate));
 }
