@@ -52,6 +52,11 @@ const std::vector<Scenario>& Scenarios() {
       {40000, {kPanMode, kPanPingPong}},
       {41000, {kTempoSyncTime, kSyncEighthTriplet}},
       {60000, {kStereoOffset, -0.5}}}},
+    // Delays of a few samples and below one: runs of single samples, and runs cut short where
+    // a delay shrinks below the length of the stretch.
+    {"shortest delays", -1,
+     {{kDelayTime, 0.001}, {kLfoAmount, 0.5}, {kLfoFrequency, 10.0}, {kStereoOffset, 0.5},
+      {kDriftAmount, 0.05}, {kFeedbackAmount, 0.9}}, {}},
     {"tempo sync with a free-running LFO", -1,
      {{kTempoSyncTime, kSyncQuarterDotted}, {kLfoAmount, 0.5}, {kLfoFrequency, 7.5},
       {kDriftSpeed, 10.0}, {kDriftAmount, 0.05}}, {}},
