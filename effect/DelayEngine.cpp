@@ -113,60 +113,61 @@ void DelayEngine::Process(const EngineSettings& settings, double tempo,
   }
   for (int start = 0; start < frames; start += kStretchFrames) {
     const int count = std::min(kStretchFrames, frames - start);
-    // LFO and drift advance with no regard to the audio, so a stretch of them goes first and the
-    // targets of its samples are computed together; each sample sees them as it would in turn.
-    PrepareTargets(settings, block, count);
+    PrepareStretch(settings, block, inputs, start, count);
     for (int first = 0; first < count;) {
       const int run = SamplesReadingAhead(first, count - first);
-      ProcessRun(settings, block, inputs, outputs, start, first, run);
+      ProcessRun(settings, block, outputs, start, first, run);
       first += run;
     }
   }
 }
 
-int DelayEngine::SamplesReadingAhead(int first, int available) const {
-  // A delay moves from where it is toward its targets and never beyond them, so its smallest and
-  // largest value over a run are among these.
-  DelayRange range{std::min(mLeftDelay, mRightDelay), std::max(mLeftDelay, mRightDelay)};
-  DelayRange whole = range;
-  for (int k = first; k < first + available; ++k)
-    whole.Include(mStretch.leftTargets[k], mStretch.rightTargets[k]);
-  // The usual case, a delay longer than the stretch, takes one test of the whole stretch.
-  if (whole.AllowsRun(available, mLeftLine.Length())) return available;
-  int run = 0;
-  for (; run < available; ++run) {
-    range.Include(mStretch.leftTargets[first + run], mStretch.rightTargets[first + run]);
-    if (!range.AllowsRun(run + 1, mLeftLine.Length())) break;
-  }
-  return std::max(run, 1);
+void DelayEngine::PrepareStretch(const EngineSettings& settings, const BlockConstants& block,
+                                 const double* const* inputs, int start, int count) {
+  // Everything that follows only the input, the settings and the free-running modulators goes
+  // first for the whole stretch; each sample sees it as it would in turn. Each step is a loop of
+  // its own, and the chains that carry state from sample to sample run side by side.
+  TakeInputs(inputs, start, count);
+  FollowPanMode(settings, count);
+  AdvanceModulatorsAndDucking(settings, block, count);
+  PrepareTargets(settings, block, count);
+  GlideDelays(count);
 }
 
+int DelayEngine::SamplesReadingAhead(int first, int available) const {
+  DelayRange whole{std::min(mStretch.leftDelays[first], mStretch.rightDelays[first]),
+                   std::max(mStretch.leftDelays[first], mStretch.rightDelays[first])};
+  DelayRange range = whole;
+  for (int k = first + 1; k < first + available; ++k)
+    whole.Include(mStretch.leftDelays[k], mStretch.rightDelays[k]);
+  // The usual case, a delay longer than the stretch, takes one test of the whole stretch.
+  if (whole.AllowsRun(available, mLeftLine.Length())) return available;
+  int run = 1;
+  for (; run < available; ++run) {
+    range.Include(mStretch.leftDelays[first + run], mStretch.rightDelays[first + run]);
+    if (!range.AllowsRun(run + 1, mLeftLine.Length())) break;
+  }
+  return run;
+}
 void DelayEngine::ProcessRun(const EngineSettings& settings, const BlockConstants& block,
-                             const double* const* inputs, double* const* outputs, int start,
-                             int first, int count) {
+                             double* const* outputs, int start, int first, int count) {
   const int end = first + count;
-  TakeInputs(inputs, start, first, end);
-  FollowPanMode(settings, first, end);
-  GlideDelays(first, end);
-  FollowDucking(settings, first, end);
   ReadLines(first, end);
   RotateCircular(first, end);
   FilterFeedback(block, first, end);
   Drive(settings, block, first, end);
   FinishSamples(settings, outputs, start, first, end);
 }
-
-void DelayEngine::TakeInputs(const double* const* inputs, int start, int first, int end) {
-  for (int k = first; k < end; ++k) {
+void DelayEngine::TakeInputs(const double* const* inputs, int start, int count) {
+  for (int k = 0; k < count; ++k) {
     mStretch.inputLeft[k] = SampleOrSilence(inputs[0][start + k]);
     mStretch.inputRight[k] = SampleOrSilence(inputs[1][start + k]);
   }
 }
-
-void DelayEngine::FollowPanMode(const EngineSettings& settings, int first, int end) {
-  // Settled, every sample of the run sees the same mode, gain and angles.
+void DelayEngine::FollowPanMode(const EngineSettings& settings, int count) {
+  // Settled, every sample of the stretch sees the same mode, gain and angles.
   const bool settled = PanModeSettled(settings);
-  for (int k = first; k < end; ++k) {
+  for (int k = 0; k < count; ++k) {
     if (!settled) UpdatePanMode(settings);
     mStretch.panModes[k] = mCurrentPanMode;
     mStretch.panFadeGains[k] = mPanFadeGain;
@@ -174,10 +175,9 @@ void DelayEngine::FollowPanMode(const EngineSettings& settings, int first, int e
     mStretch.circularAngles[k] = mCircularAngle;
   }
 }
-
-void DelayEngine::GlideDelays(int first, int end) {
+void DelayEngine::GlideDelays(int count) {
   double left = mLeftDelay, right = mRightDelay;
-  for (int k = first; k < end; ++k) {
+  for (int k = 0; k < count; ++k) {
     left = Glide(left, mStretch.leftTargets[k], 10.0, mTimeStep);
     right = Glide(right, mStretch.rightTargets[k], 10.0, mTimeStep);
     mStretch.leftDelays[k] = left;
@@ -186,18 +186,6 @@ void DelayEngine::GlideDelays(int first, int end) {
   mLeftDelay = left;
   mRightDelay = right;
 }
-
-void DelayEngine::FollowDucking(const EngineSettings& settings, int first, int end) {
-  const double attack = settings.duckingAttack, release = settings.duckingRelease;
-  double envelope = mDuckingEnvelope;
-  for (int k = first; k < end; ++k) {
-    const double level = std::fabs(mStretch.inputLeft[k] + mStretch.inputRight[k]);
-    envelope = Glide(envelope, level, SelectGreater(level, envelope, attack, release), mTimeStep);
-    mStretch.duckingEnvelopes[k] = envelope;
-  }
-  mDuckingEnvelope = envelope;
-}
-
 void DelayEngine::ReadLines(int first, int end) {
   int writePosition = mWritePosition;
   for (int k = first; k < end; ++k) {
@@ -227,11 +215,10 @@ void DelayEngine::RotateCircular(int first, int end) {
 }
 
 void DelayEngine::FilterFeedback(const BlockConstants& block, int first, int end) {
-  double* left = &mStretch.wetLeft[first];
-  double* right = &mStretch.wetRight[first];
-  mLowPass.ProcessRun(left, right, end - first, FilterResponse::LowPass, mTimeStep, block.lowPass);
-  mHighPass.ProcessRun(left, right, end - first, FilterResponse::HighPass, mTimeStep,
-                       block.highPass);
+  FilterSwitcher::ProcessRunInSeries(mLowPass, FilterResponse::LowPass, block.lowPass, mHighPass,
+                                     FilterResponse::HighPass, block.highPass,
+                                     &mStretch.wetLeft[first], &mStretch.wetRight[first],
+                                     end - first, mTimeStep);
 }
 
 void DelayEngine::Drive(const EngineSettings& settings, const BlockConstants& block, int first,
@@ -383,84 +370,104 @@ void DelayEngine::PrepareTargets(const EngineSettings& settings, const BlockCons
       mStretch.leftTargets[k] = block.fixedLeftTarget;
       mStretch.rightTargets[k] = block.fixedRightTarget;
     }
-    AdvanceModulators(settings, block, count, nullptr, nullptr);
     return;
   }
-  AdvanceModulators(settings, block, count, mStretch.lfoPhases, mStretch.driftPositions);
   // An odd stretch computes its last pair with a copy of its last sample.
   if (count % 2 != 0) {
     mStretch.lfoPhases[count] = mStretch.lfoPhases[count - 1];
     mStretch.driftPositions[count] = mStretch.driftPositions[count - 1];
   }
-  for (int k = 0; k < count; k += 2) TargetDelayPair(settings, block, k);
+  // The formulas of TargetDelayTime and TargetDelays, two samples at a time, one power to a loop:
+  // the pairs of a loop are independent of each other, so the processor works on several at once.
+  ModulateTime(settings, block, count);
+  SpreadTimeToChannels(block, count);
 }
 
-void DelayEngine::AdvanceModulators(const EngineSettings& settings, const BlockConstants& block,
-                                    int count, double* lfoPhases, double* driftPositions) {
-  // The chains run on local copies: a store into the stretch could otherwise alias any of the
-  // values they carry, and each sample would wait for them to be read back.
+void DelayEngine::ModulateTime(const EngineSettings& settings, const BlockConstants& block,
+                               int count) {
+  // The modulated time in seconds goes to leftTargets. The first power raises the block's base
+  // time, whose logarithm is computed once per call.
+  const __m128d one = _mm_set1_pd(1.0);
+  const __m128d base = _mm_set1_pd(block.baseSeconds);
+  const __m128d baseLogHigh = _mm_set1_pd(block.baseLogHigh);
+  const __m128d baseLogLow = _mm_set1_pd(block.baseLogLow);
+  const bool lfo = settings.lfoAmount != 0.0;
+  if (lfo) {
+    const __m128d depth = _mm_set1_pd(settings.lfoAmount);
+    for (int k = 0; k < count; k += 2) {
+      const __m128d phase = _mm_loadu_pd(&mStretch.lfoPhases[k]);
+      const __m128d swing = SineTwo(_mm_mul_pd(_mm_add_pd(phase, phase), _mm_set1_pd(Pi())));
+      const __m128d exponent = _mm_add_pd(_mm_mul_pd(swing, depth), one);
+      _mm_storeu_pd(&mStretch.leftTargets[k],
+                    PowerTwoOfLogarithm(base, baseLogHigh, baseLogLow, exponent));
+    }
+  }
+  if (settings.driftAmount != 0.0) {
+    const __m128d depth = _mm_set1_pd(settings.driftAmount);
+    for (int k = 0; k < count; k += 2) {
+      const __m128d swing = SineTwo(_mm_loadu_pd(&mStretch.driftPositions[k]));
+      const __m128d exponent = _mm_add_pd(_mm_mul_pd(swing, depth), one);
+      const __m128d time =
+          lfo ? PowerTwo(_mm_loadu_pd(&mStretch.leftTargets[k]), exponent)
+              : PowerTwoOfLogarithm(base, baseLogHigh, baseLogLow, exponent);
+      _mm_storeu_pd(&mStretch.leftTargets[k], time);
+    }
+  }
+}
+
+void DelayEngine::SpreadTimeToChannels(const BlockConstants& block, int count) {
+  // An exponent of 1 leaves the time as it is (no stereo offset): no power needed. Otherwise both
+  // channels raise the same time, whose logarithm serves both powers.
+  const bool offset = block.leftExponent != 1.0 || block.rightExponent != 1.0;
+  const __m128d rate = _mm_set1_pd(mSampleRate);
+  for (int k = 0; k < count; k += 2) {
+    const __m128d t = _mm_loadu_pd(&mStretch.leftTargets[k]);
+    __m128d left = t, right = t;
+    if (offset) {
+      __m128d logHigh, logLow;
+      BaseLogarithmTwo(t, logHigh, logLow);
+      if (block.leftExponent != 1.0)
+        left = PowerTwoOfLogarithm(t, logHigh, logLow, _mm_set1_pd(block.leftExponent));
+      if (block.rightExponent != 1.0)
+        right = PowerTwoOfLogarithm(t, logHigh, logLow, _mm_set1_pd(block.rightExponent));
+    }
+    _mm_storeu_pd(&mStretch.leftTargets[k], _mm_mul_pd(left, rate));
+    _mm_storeu_pd(&mStretch.rightTargets[k], _mm_mul_pd(right, rate));
+  }
+}
+void DelayEngine::AdvanceModulatorsAndDucking(const EngineSettings& settings,
+                                              const BlockConstants& block, int count) {
+  // One loop for the three chains, so that they overlap; each runs on local copies, since a store
+  // into the stretch could otherwise alias any of the values they carry, and each sample would
+  // wait for them to be read back.
   const double dt = mTimeStep;
   const double lfoFrequency = settings.lfoFrequency;
   const double speed = settings.driftSpeed;
   const double speedRoot = block.driftSpeedRoot;
+  const double attack = settings.duckingAttack, release = settings.duckingRelease;
   double lfoPhase = mLfoPhase;
   double driftVelocity = mDriftVelocity;
   double driftPosition = mDriftPosition;
+  double envelope = mDuckingEnvelope;
   DriftRandom random = mDriftRandom;
   for (int k = 0; k < count; ++k) {
-    if (lfoPhases) {
-      lfoPhases[k] = lfoPhase;
-      driftPositions[k] = driftPosition;
-    }
+    mStretch.lfoPhases[k] = lfoPhase;
+    mStretch.driftPositions[k] = driftPosition;
     lfoPhase = AdvancePhase(lfoPhase, lfoFrequency, dt);
     const double kick = DriftKick(random.Next());
     const double velocity = KickedDriftVelocity(driftVelocity, kick, speed, dt);
     driftVelocity = DampedDriftVelocity(velocity, speedRoot, dt);
     driftPosition = AdvanceDriftPosition(driftPosition, driftVelocity, dt);
+    const double level = std::fabs(mStretch.inputLeft[k] + mStretch.inputRight[k]);
+    envelope = Glide(envelope, level, SelectGreater(level, envelope, attack, release), dt);
+    mStretch.duckingEnvelopes[k] = envelope;
   }
   mLfoPhase = lfoPhase;
   mDriftVelocity = driftVelocity;
   mDriftPosition = driftPosition;
+  mDuckingEnvelope = envelope;
   mDriftRandom = random;
 }
-
-void DelayEngine::TargetDelayPair(const EngineSettings& settings, const BlockConstants& block,
-                                  int k) {
-  // The formulas of TargetDelayTime and TargetDelays, two samples at a time.
-  const __m128d one = _mm_set1_pd(1.0);
-  __m128d t = _mm_set1_pd(block.baseSeconds);
-  // The first power raises the block's base time, whose logarithm is computed once per call.
-  bool baseUnchanged = true;
-  if (settings.lfoAmount != 0.0) {
-    const __m128d phase = _mm_loadu_pd(&mStretch.lfoPhases[k]);
-    const __m128d swing = SineTwo(_mm_mul_pd(_mm_add_pd(phase, phase), _mm_set1_pd(Pi())));
-    t = PowerTwoOfLogarithm(t, _mm_set1_pd(block.baseLogHigh), _mm_set1_pd(block.baseLogLow),
-                            _mm_add_pd(_mm_mul_pd(swing, _mm_set1_pd(settings.lfoAmount)), one));
-    baseUnchanged = false;
-  }
-  if (settings.driftAmount != 0.0) {
-    const __m128d swing = SineTwo(_mm_loadu_pd(&mStretch.driftPositions[k]));
-    const __m128d exponent = _mm_add_pd(_mm_mul_pd(swing, _mm_set1_pd(settings.driftAmount)), one);
-    t = baseUnchanged ? PowerTwoOfLogarithm(t, _mm_set1_pd(block.baseLogHigh),
-                                            _mm_set1_pd(block.baseLogLow), exponent)
-                      : PowerTwo(t, exponent);
-  }
-  const __m128d rate = _mm_set1_pd(mSampleRate);
-  // An exponent of 1 leaves the time as it is (no stereo offset): no power needed. Otherwise both
-  // channels raise the same time, whose logarithm serves both powers.
-  __m128d left = t, right = t;
-  if (block.leftExponent != 1.0 || block.rightExponent != 1.0) {
-    __m128d logHigh, logLow;
-    BaseLogarithmTwo(t, logHigh, logLow);
-    if (block.leftExponent != 1.0)
-      left = PowerTwoOfLogarithm(t, logHigh, logLow, _mm_set1_pd(block.leftExponent));
-    if (block.rightExponent != 1.0)
-      right = PowerTwoOfLogarithm(t, logHigh, logLow, _mm_set1_pd(block.rightExponent));
-  }
-  _mm_storeu_pd(&mStretch.leftTargets[k], _mm_mul_pd(left, rate));
-  _mm_storeu_pd(&mStretch.rightTargets[k], _mm_mul_pd(right, rate));
-}
-
 void DelayEngine::CachedRotation::Update(double newAngle) {
   if (newAngle == angle) return;
   angle = newAngle;

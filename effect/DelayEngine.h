@@ -98,13 +98,21 @@ private:
     double firstShapes[kStretchFrames][2];  ///< the drive's first pass, left and right
   };
 
-  /// Advances LFO and drift over the next count samples and fills the stretch's targets.
+  /// The steps of the next count samples that follow only the input, the settings and the
+  /// free-running modulators: the inputs (from sample start of the call), pan mode, LFO, drift,
+  /// ducking, the delay targets and the delays gliding toward them.
+  void PrepareStretch(const EngineSettings& settings, const BlockConstants& block,
+                      const double* const* inputs, int start, int count);
+  void TakeInputs(const double* const* inputs, int start, int count);
+  void FollowPanMode(const EngineSettings& settings, int count);
+  /// Advances LFO, drift and the ducking envelope, storing the modulators' state as each sample
+  /// sees it before its own advance, and the envelope as it leaves it.
+  void AdvanceModulatorsAndDucking(const EngineSettings& settings, const BlockConstants& block,
+                                   int count);
   void PrepareTargets(const EngineSettings& settings, const BlockConstants& block, int count);
-  /// Advances LFO and drift by count samples, storing the state each sample sees before its own
-  /// advance into lfoPhases and driftPositions unless they are null.
-  void AdvanceModulators(const EngineSettings& settings, const BlockConstants& block, int count,
-                         double* lfoPhases, double* driftPositions);
-  void TargetDelayPair(const EngineSettings& settings, const BlockConstants& block, int k);
+  void ModulateTime(const EngineSettings& settings, const BlockConstants& block, int count);
+  void SpreadTimeToChannels(const BlockConstants& block, int count);
+  void GlideDelays(int count);
 
   /// The samples of the stretch from first on (at most available of them, at least one) whose
   /// reads all precede the writes of the run: the lines' reads reach no sample that an earlier
@@ -114,15 +122,9 @@ private:
   /// the call, one step at a time over all of them: each step sees what it would sample by sample,
   /// since the steps keep separate state and the run's reads precede its writes.
   void ProcessRun(const EngineSettings& settings, const BlockConstants& block,
-                  const double* const* inputs, double* const* outputs, int start, int first,
-                  int count);
+                  double* const* outputs, int start, int first, int count);
 
-  // The steps of a run, in order (LFO and drift advance with the stretch). Each takes the run's
-  // samples first .. end - 1 of the stretch.
-  void TakeInputs(const double* const* inputs, int start, int first, int end);
-  void FollowPanMode(const EngineSettings& settings, int first, int end);
-  void GlideDelays(int first, int end);
-  void FollowDucking(const EngineSettings& settings, int first, int end);
+  // The steps of a run, in order. Each takes the run's samples first .. end - 1 of the stretch.
   void ReadLines(int first, int end);
   void RotateCircular(int first, int end);
   void FilterFeedback(const BlockConstants& block, int first, int end);

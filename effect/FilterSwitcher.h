@@ -83,6 +83,35 @@ public:
     for (int k = 0; k < count; ++k) Process(&left[k], &right[k], response, dt, coefficients);
   }
 
+  /// first.ProcessRun, then second.ProcessRun on its output, in one loop when neither crossfades:
+  /// each filter carries its state from sample to sample, and one loop lets both chains advance
+  /// side by side.
+  static void ProcessRunInSeries(FilterSwitcher& first, FilterResponse firstResponse,
+                                 const FilterCoefficients& firstCoefficients,
+                                 FilterSwitcher& second, FilterResponse secondResponse,
+                                 const FilterCoefficients& secondCoefficients, double* left,
+                                 double* right, int count, double dt) {
+    if (first.mFading || second.mFading) {
+      first.ProcessRun(left, right, count, firstResponse, dt, firstCoefficients);
+      second.ProcessRun(left, right, count, secondResponse, dt, secondCoefficients);
+      return;
+    }
+    first.WithKind(first.mCurrentKind, [&](auto& firstFilter, double firstCoefficient) {
+      second.WithKind(second.mCurrentKind, [&](auto& secondFilter, double secondCoefficient) {
+        auto firstLocal = firstFilter;
+        auto secondLocal = secondFilter;
+        for (int k = 0; k < count; ++k) {
+          firstLocal.Step(firstCoefficient, left[k], right[k], &left[k], &right[k],
+                          firstResponse);
+          secondLocal.Step(secondCoefficient, left[k], right[k], &left[k], &right[k],
+                           secondResponse);
+        }
+        firstFilter = firstLocal;
+        secondFilter = secondLocal;
+      }, secondCoefficients);
+    }, firstCoefficients);
+  }
+
   int CurrentKind() const { return mCurrentKind; }
   bool IsFading() const { return mFading; }
   /// 0..1: the weight of the current kind in the last crossfaded sample; 1 when not fading.
