@@ -396,7 +396,8 @@ void DelayEngine::ModulateTime(const EngineSettings& settings, const BlockConsta
     const __m128d depth = _mm_set1_pd(settings.lfoAmount);
     for (int k = 0; k < count; k += 2) {
       const __m128d phase = _mm_loadu_pd(&mStretch.lfoPhases[k]);
-      const __m128d swing = SineTwo(_mm_mul_pd(_mm_add_pd(phase, phase), _mm_set1_pd(Pi())));
+      const __m128d swing =
+          SineTwoOfSlowArgument(_mm_mul_pd(_mm_add_pd(phase, phase), _mm_set1_pd(Pi())));
       const __m128d exponent = _mm_add_pd(_mm_mul_pd(swing, depth), one);
       _mm_storeu_pd(&mStretch.leftTargets[k],
                     PowerTwoOfLogarithm(base, baseLogHigh, baseLogLow, exponent));
@@ -405,7 +406,7 @@ void DelayEngine::ModulateTime(const EngineSettings& settings, const BlockConsta
   if (settings.driftAmount != 0.0) {
     const __m128d depth = _mm_set1_pd(settings.driftAmount);
     for (int k = 0; k < count; k += 2) {
-      const __m128d swing = SineTwo(_mm_loadu_pd(&mStretch.driftPositions[k]));
+      const __m128d swing = SineTwoOfSlowArgument(_mm_loadu_pd(&mStretch.driftPositions[k]));
       const __m128d exponent = _mm_add_pd(_mm_mul_pd(swing, depth), one);
       const __m128d time =
           lfo ? PowerTwo(_mm_loadu_pd(&mStretch.leftTargets[k]), exponent)

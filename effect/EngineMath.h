@@ -78,6 +78,9 @@ inline __m128d CosineKernel(__m128d r, __m128d tail) {
 inline constexpr double kReductionLimit = 1.6e6;
 
 /// The sine (quadrantOffset 0) or cosine (1) of each lane, |x| <= kReductionLimit or not finite.
+/// With kSkipUnusedKernel, when both lanes take the same kernel only that one is computed, with the
+/// same result: worth a branch only where neighbouring pairs nearly always agree.
+template <bool kSkipUnusedKernel = false>
 inline __m128d SineOfReduced(__m128d x, int quadrantOffset) {
   const __m128d k = RoundToWhole(_mm_mul_pd(x, Splat(6.36619772367581382433e-01)));  // 2/π
   // π/2 in three parts, the first two of 33 bits: k × part is exact for |k| < 2^20, and so is the
@@ -95,7 +98,15 @@ inline __m128d SineOfReduced(__m128d x, int quadrantOffset) {
       _mm_cmpeq_epi32(_mm_and_si128(lanes, _mm_set1_epi32(1)), _mm_set1_epi32(1)));
   const __m128d negate = _mm_castsi128_pd(
       _mm_cmpeq_epi32(_mm_and_si128(lanes, _mm_set1_epi32(2)), _mm_set1_epi32(2)));
-  const __m128d value = Select(useCosine, CosineKernel(r, tail), SineKernel(r, tail));
+  __m128d value;
+  const int cosineLanes = kSkipUnusedKernel ? _mm_movemask_pd(useCosine) : -1;
+  if (cosineLanes == 3) {
+    value = CosineKernel(r, tail);
+  } else if (cosineLanes == 0) {
+    value = SineKernel(r, tail);
+  } else {
+    value = Select(useCosine, CosineKernel(r, tail), SineKernel(r, tail));
+  }
   return _mm_xor_pd(value, _mm_and_pd(negate, Splat(-0.0)));
 }
 
@@ -114,6 +125,7 @@ inline __m128d FoldLargeArguments(__m128d x) {
 /// directly, with the same result.
 inline constexpr double kUnreducedLimit = 0.78;
 
+template <bool kSkipUnusedKernel = false>
 inline __m128d SineOrCosine(__m128d x, int quadrantOffset) {
   const __m128d magnitude = _mm_andnot_pd(Splat(-0.0), x);
   if (_mm_movemask_pd(_mm_cmplt_pd(magnitude, Splat(kUnreducedLimit))) == 3)
@@ -121,7 +133,7 @@ inline __m128d SineOrCosine(__m128d x, int quadrantOffset) {
   // Not-greater, so NaN lanes take the fast path too (and stay NaN).
   if (_mm_movemask_pd(_mm_cmpgt_pd(magnitude, Splat(kReductionLimit))) != 0)
     x = FoldLargeArguments(x);
-  return SineOfReduced(x, quadrantOffset);
+  return SineOfReduced<kSkipUnusedKernel>(x, quadrantOffset);
 }
 
 /// a + b = sum + error, exactly, for any magnitudes.
@@ -220,6 +232,13 @@ inline void ScaledExponential(__m128d y, __m128d yLow, __m128d& scale, __m128d& 
 
 /// The sine of each lane (radians, any value; NaN for NaN and infinities).
 inline __m128d SineTwo(__m128d x) { return engine_math_detail::SineOrCosine(x, 0); }
+
+/// SineTwo, with the same results, for arguments that move little from one pair to the next (the
+/// LFO's phase, the drift's position): both lanes then nearly always lie in the same quadrant, and
+/// only its kernel is computed.
+inline __m128d SineTwoOfSlowArgument(__m128d x) {
+  return engine_math_detail::SineOrCosine<true>(x, 0);
+}
 
 /// The cosine of each lane.
 inline __m128d CosineTwo(__m128d x) { return engine_math_detail::SineOrCosine(x, 1); }

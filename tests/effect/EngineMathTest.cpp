@@ -107,6 +107,25 @@ TEST(EngineMathTest, BothLanesGiveTheBitsOfOneValueAtATime) {
   }
 }
 
+TEST(EngineMathTest, TheSineOfASlowArgumentGivesTheBitsOfTheSine) {
+  // Pairs in one quadrant (either kernel), pairs across the edge between two quadrants, where the
+  // lanes take different kernels, and pairs far apart.
+  const std::vector<double> x = Arguments(-30.0, 30.0, 3000, 13);
+  const double quarterTurn = 2.0 * std::acos(0.0) / 2.0;
+  for (size_t i = 0; i < x.size(); ++i) {
+    SCOPED_TRACE(x[i]);
+    const double edge = (std::round(x[i] / quarterTurn) + 0.5) * quarterTurn;
+    __m128d pair = _mm_set_pd(x[i] + 1e-9, x[i]);
+    if (i % 3 == 1) pair = _mm_set_pd(edge + 1e-9, edge - 1e-9);
+    if (i % 3 == 2) pair = _mm_set_pd(x[(i * 7) % x.size()], x[i]);
+    alignas(16) double slow[2], usual[2];
+    _mm_store_pd(slow, SineTwoOfSlowArgument(pair));
+    _mm_store_pd(usual, SineTwo(pair));
+    ASSERT_EQ(slow[0], usual[0]);
+    ASSERT_EQ(slow[1], usual[1]);
+  }
+}
+
 TEST(EngineMathTest, PowersOfSmallGrowthAreNearlyAlwaysCorrectlyRounded) {
   // The modulations' usual depths: exponents within 0.002 of 1 on delay times.
   const std::vector<double> bases = Arguments(0.001, 240.0, 20000, 13);
