@@ -386,33 +386,63 @@ void DelayEngine::PrepareTargets(const EngineSettings& settings, const BlockCons
 void DelayEngine::ModulateTime(const EngineSettings& settings, const BlockConstants& block,
                                int count) {
   // The modulated time in seconds goes to leftTargets. The first power raises the block's base
-  // time, whose logarithm is computed once per call.
-  const __m128d one = _mm_set1_pd(1.0);
-  const __m128d base = _mm_set1_pd(block.baseSeconds);
-  const __m128d baseLogHigh = _mm_set1_pd(block.baseLogHigh);
-  const __m128d baseLogLow = _mm_set1_pd(block.baseLogLow);
+  // time, whose logarithm is computed once per call. Sines, logarithms and powers each take a loop
+  // of their own: a loop doing all of them would hold a chain too long for the processor to work
+  // on several pairs at once.
   const bool lfo = settings.lfoAmount != 0.0;
   if (lfo) {
-    const __m128d depth = _mm_set1_pd(settings.lfoAmount);
     for (int k = 0; k < count; k += 2) {
       const __m128d phase = _mm_loadu_pd(&mStretch.lfoPhases[k]);
-      const __m128d swing =
-          SineTwoOfSlowArgument(_mm_mul_pd(_mm_add_pd(phase, phase), _mm_set1_pd(Pi())));
-      const __m128d exponent = _mm_add_pd(_mm_mul_pd(swing, depth), one);
-      _mm_storeu_pd(&mStretch.leftTargets[k],
-                    PowerTwoOfLogarithm(base, baseLogHigh, baseLogLow, exponent));
+      const __m128d angle = _mm_mul_pd(_mm_add_pd(phase, phase), _mm_set1_pd(Pi()));
+      StoreSwingExponents(k, SineTwoOfSlowArgument(angle), settings.lfoAmount);
     }
+    RaiseBaseTime(block, count);
   }
   if (settings.driftAmount != 0.0) {
-    const __m128d depth = _mm_set1_pd(settings.driftAmount);
     for (int k = 0; k < count; k += 2) {
       const __m128d swing = SineTwoOfSlowArgument(_mm_loadu_pd(&mStretch.driftPositions[k]));
-      const __m128d exponent = _mm_add_pd(_mm_mul_pd(swing, depth), one);
-      const __m128d time =
-          lfo ? PowerTwo(_mm_loadu_pd(&mStretch.leftTargets[k]), exponent)
-              : PowerTwoOfLogarithm(base, baseLogHigh, baseLogLow, exponent);
-      _mm_storeu_pd(&mStretch.leftTargets[k], time);
+      StoreSwingExponents(k, swing, settings.driftAmount);
     }
+    if (lfo) {
+      TakeTimeLogarithms(count);
+      RaiseTime(count);
+    } else {
+      RaiseBaseTime(block, count);
+    }
+  }
+}
+
+void DelayEngine::StoreSwingExponents(int k, __m128d swing, double depth) {
+  _mm_storeu_pd(&mStretch.exponents[k],
+                _mm_add_pd(_mm_mul_pd(swing, _mm_set1_pd(depth)), _mm_set1_pd(1.0)));
+}
+
+void DelayEngine::RaiseBaseTime(const BlockConstants& block, int count) {
+  const __m128d base = _mm_set1_pd(block.baseSeconds);
+  const __m128d logHigh = _mm_set1_pd(block.baseLogHigh);
+  const __m128d logLow = _mm_set1_pd(block.baseLogLow);
+  for (int k = 0; k < count; k += 2) {
+    const __m128d exponent = _mm_loadu_pd(&mStretch.exponents[k]);
+    _mm_storeu_pd(&mStretch.leftTargets[k], PowerTwoOfLogarithm(base, logHigh, logLow, exponent));
+  }
+}
+
+void DelayEngine::TakeTimeLogarithms(int count) {
+  for (int k = 0; k < count; k += 2) {
+    __m128d high, low;
+    BaseLogarithmTwo(_mm_loadu_pd(&mStretch.leftTargets[k]), high, low);
+    _mm_storeu_pd(&mStretch.logHighs[k], high);
+    _mm_storeu_pd(&mStretch.logLows[k], low);
+  }
+}
+
+void DelayEngine::RaiseTime(int count) {
+  for (int k = 0; k < count; k += 2) {
+    const __m128d t = _mm_loadu_pd(&mStretch.leftTargets[k]);
+    _mm_storeu_pd(&mStretch.leftTargets[k],
+                  PowerTwoOfLogarithm(t, _mm_loadu_pd(&mStretch.logHighs[k]),
+                                      _mm_loadu_pd(&mStretch.logLows[k]),
+                                      _mm_loadu_pd(&mStretch.exponents[k])));
   }
 }
 
@@ -420,21 +450,24 @@ void DelayEngine::SpreadTimeToChannels(const BlockConstants& block, int count) {
   // An exponent of 1 leaves the time as it is (no stereo offset): no power needed. Otherwise both
   // channels raise the same time, whose logarithm serves both powers.
   const bool offset = block.leftExponent != 1.0 || block.rightExponent != 1.0;
+  if (offset) TakeTimeLogarithms(count);
   const __m128d rate = _mm_set1_pd(mSampleRate);
   for (int k = 0; k < count; k += 2) {
     const __m128d t = _mm_loadu_pd(&mStretch.leftTargets[k]);
-    __m128d left = t, right = t;
-    if (offset) {
-      __m128d logHigh, logLow;
-      BaseLogarithmTwo(t, logHigh, logLow);
-      if (block.leftExponent != 1.0)
-        left = PowerTwoOfLogarithm(t, logHigh, logLow, _mm_set1_pd(block.leftExponent));
-      if (block.rightExponent != 1.0)
-        right = PowerTwoOfLogarithm(t, logHigh, logLow, _mm_set1_pd(block.rightExponent));
-    }
-    _mm_storeu_pd(&mStretch.leftTargets[k], _mm_mul_pd(left, rate));
+    const __m128d right = RaiseToChannel(k, t, block.rightExponent);
     _mm_storeu_pd(&mStretch.rightTargets[k], _mm_mul_pd(right, rate));
   }
+  for (int k = 0; k < count; k += 2) {
+    const __m128d t = _mm_loadu_pd(&mStretch.leftTargets[k]);
+    const __m128d left = RaiseToChannel(k, t, block.leftExponent);
+    _mm_storeu_pd(&mStretch.leftTargets[k], _mm_mul_pd(left, rate));
+  }
+}
+
+__m128d DelayEngine::RaiseToChannel(int k, __m128d t, double exponent) const {
+  if (exponent == 1.0) return t;
+  return PowerTwoOfLogarithm(t, _mm_loadu_pd(&mStretch.logHighs[k]),
+                             _mm_loadu_pd(&mStretch.logLows[k]), _mm_set1_pd(exponent));
 }
 void DelayEngine::AdvanceModulatorsAndDucking(const EngineSettings& settings,
                                               const BlockConstants& block, int count) {

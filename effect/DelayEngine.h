@@ -82,6 +82,9 @@ private:
     double driftPositions[kStretchFrames + 1];
     double leftTargets[kStretchFrames + 1];
     double rightTargets[kStretchFrames + 1];
+    double exponents[kStretchFrames + 1];  ///< of a modulation, or of a power in the making
+    double logHighs[kStretchFrames + 1];   ///< the logarithm of a time, in two parts
+    double logLows[kStretchFrames + 1];
     double inputLeft[kStretchFrames];
     double inputRight[kStretchFrames];
     int32_t panModes[kStretchFrames];
@@ -111,7 +114,17 @@ private:
                                    int count);
   void PrepareTargets(const EngineSettings& settings, const BlockConstants& block, int count);
   void ModulateTime(const EngineSettings& settings, const BlockConstants& block, int count);
+  /// exponents[k], [k + 1]: a modulator's swing times its depth, plus 1.
+  void StoreSwingExponents(int k, __m128d swing, double depth);
+  /// leftTargets: the block's base time raised to the exponents.
+  void RaiseBaseTime(const BlockConstants& block, int count);
+  /// logHighs and logLows: the logarithms of the times in leftTargets.
+  void TakeTimeLogarithms(int count);
+  /// leftTargets: its times raised to the exponents, with the logarithms taken.
+  void RaiseTime(int count);
   void SpreadTimeToChannels(const BlockConstants& block, int count);
+  /// The times of samples k and k + 1 raised to a channel's exponent, with the logarithms taken.
+  __m128d RaiseToChannel(int k, __m128d t, double exponent) const;
   void GlideDelays(int count);
 
   /// The samples of the stretch from first on (at most available of them, at least one) whose
