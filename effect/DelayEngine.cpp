@@ -135,6 +135,7 @@ void DelayEngine::PrepareStretch(const EngineSettings& settings, const BlockCons
 }
 
 int DelayEngine::SamplesReadingAhead(int first, int available) const {
+  // The delays the reads of the run will use, glided already.
   DelayRange whole{std::min(mStretch.leftDelays[first], mStretch.rightDelays[first]),
                    std::max(mStretch.leftDelays[first], mStretch.rightDelays[first])};
   DelayRange range = whole;
@@ -149,6 +150,7 @@ int DelayEngine::SamplesReadingAhead(int first, int available) const {
   }
   return run;
 }
+
 void DelayEngine::ProcessRun(const EngineSettings& settings, const BlockConstants& block,
                              double* const* outputs, int start, int first, int count) {
   const int end = first + count;
@@ -158,12 +160,14 @@ void DelayEngine::ProcessRun(const EngineSettings& settings, const BlockConstant
   Drive(settings, block, first, end);
   FinishSamples(settings, outputs, start, first, end);
 }
+
 void DelayEngine::TakeInputs(const double* const* inputs, int start, int count) {
   for (int k = 0; k < count; ++k) {
     mStretch.inputLeft[k] = SampleOrSilence(inputs[0][start + k]);
     mStretch.inputRight[k] = SampleOrSilence(inputs[1][start + k]);
   }
 }
+
 void DelayEngine::FollowPanMode(const EngineSettings& settings, int count) {
   // Settled, every sample of the stretch sees the same mode, gain and angles.
   const bool settled = PanModeSettled(settings);
@@ -175,6 +179,7 @@ void DelayEngine::FollowPanMode(const EngineSettings& settings, int count) {
     mStretch.circularAngles[k] = mCircularAngle;
   }
 }
+
 void DelayEngine::GlideDelays(int count) {
   double left = mLeftDelay, right = mRightDelay;
   for (int k = 0; k < count; ++k) {
@@ -186,6 +191,7 @@ void DelayEngine::GlideDelays(int count) {
   mLeftDelay = left;
   mRightDelay = right;
 }
+
 void DelayEngine::ReadLines(int first, int end) {
   int writePosition = mWritePosition;
   for (int k = first; k < end; ++k) {
@@ -235,8 +241,7 @@ void DelayEngine::Drive(const EngineSettings& settings, const BlockConstants& bl
   DualFilter<TwoPoleFilter> filter = mDriveFilter;
   for (int k = first; k < end; ++k) {
     DrivePasses(settings, block.driveCoefficient, _mm_loadu_pd(mStretch.firstShapes[k]), memory,
-                filter,
-                mStretch.wetLeft[k], mStretch.wetRight[k]);
+                filter, mStretch.wetLeft[k], mStretch.wetRight[k]);
   }
   mDriveMemory = memory;
   mDriveFilter = filter;
@@ -469,6 +474,7 @@ __m128d DelayEngine::RaiseToChannel(int k, __m128d t, double exponent) const {
   return PowerTwoOfLogarithm(t, _mm_loadu_pd(&mStretch.logHighs[k]),
                              _mm_loadu_pd(&mStretch.logLows[k]), _mm_set1_pd(exponent));
 }
+
 void DelayEngine::AdvanceModulatorsAndDucking(const EngineSettings& settings,
                                               const BlockConstants& block, int count) {
   // One loop for the three chains, so that they overlap; each runs on local copies, since a store
@@ -502,6 +508,7 @@ void DelayEngine::AdvanceModulatorsAndDucking(const EngineSettings& settings,
   mDuckingEnvelope = envelope;
   mDriftRandom = random;
 }
+
 void DelayEngine::CachedRotation::Update(double newAngle) {
   if (newAngle == angle) return;
   angle = newAngle;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "effect/DelayLine.h"
 
@@ -100,5 +101,38 @@ TEST(DelayLineTest, ReadsNearTheSeamsTakeTheSamePointsAsTheGeneralResidue) {
                                                 point(c + 1.0), static_cast<float>(p - f));
       EXPECT_EQ(line.Read(p), expected);
     }
+  }
+}
+
+TEST(DelayLineTest, ReadingBothLinesFourAtATimeGivesTheValuesOfSingleReads) {
+  // Positions everywhere around and beyond both lines (whole and fractional, at the seams, far
+  // outside), in pairs of samples whose four reads all lie inside, and pairs where one does not;
+  // two lines of different contents, and an odd count so that the last sample is read alone.
+  constexpr int kLength = 16;
+  DelayLine first, second;
+  ASSERT_TRUE(first.Resize(kLength));
+  ASSERT_TRUE(second.Resize(kLength));
+  for (int i = 0; i < kLength; ++i) {
+    first.Store(i, std::sin(i * 0.7) + 0.02 * i);
+    second.Store(i, std::cos(i * 1.9) - 0.01 * i);
+  }
+  std::vector<double> firstPositions, secondPositions;
+  for (double position = -2.5 * kLength; position <= 2.5 * kLength; position += 0.125) {
+    firstPositions.push_back(position);
+    secondPositions.push_back(kLength - 1.0 - position * 0.5);
+  }
+  firstPositions.push_back(3e9);
+  secondPositions.push_back(-1e12);
+  firstPositions.push_back(5.5);
+  secondPositions.push_back(7.0);
+  ASSERT_EQ(firstPositions.size() % 2, 1u);
+  const int count = static_cast<int>(firstPositions.size());
+  std::vector<double> firstValues(count), secondValues(count);
+  DelayLine::ReadBoth(first, second, firstPositions.data(), secondPositions.data(), count,
+                      firstValues.data(), secondValues.data());
+  for (int k = 0; k < count; ++k) {
+    SCOPED_TRACE(testing::Message() << firstPositions[k] << ", " << secondPositions[k]);
+    EXPECT_EQ(firstValues[k], first.Read(firstPositions[k]));
+    EXPECT_EQ(secondValues[k], second.Read(secondPositions[k]));
   }
 }
