@@ -69,7 +69,8 @@ private:
 
   BlockConstants ComputeBlockConstants(const EngineSettings& settings, double tempo) const;
 
-  /// Samples whose delay targets are computed together, two at a time.
+  /// Samples prepared together: each step runs as one loop over them (the delay targets two at a
+  /// time), and their runs follow.
   static constexpr int kStretchFrames = 64;
 
   /// The modulation state of a stretch of samples (as each sample sees it, before its own advance),
@@ -82,7 +83,7 @@ private:
     double driftPositions[kStretchFrames + 1];
     double leftTargets[kStretchFrames + 1];
     double rightTargets[kStretchFrames + 1];
-    double exponents[kStretchFrames + 1];  ///< of a modulation, or of a power in the making
+    double exponents[kStretchFrames + 1];  ///< of the modulation being applied
     double logHighs[kStretchFrames + 1];   ///< the logarithm of a time, in two parts
     double logLows[kStretchFrames + 1];
     double inputLeft[kStretchFrames];
