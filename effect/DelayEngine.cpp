@@ -52,11 +52,13 @@ struct DelayRange {
 /// given. memory: the right channel's shaped value of the pass before; filter: the drive's
 /// low-pass.
 inline void DrivePasses(const EngineSettings& settings, double filterCoefficient,
-                        __m128d firstShapes, double& memory, DualFilter<TwoPoleFilter>& filter,
+                        __m128d firstShapes, double& memory,
+                        DualFilter<TwoPoleFilter>::Lanes& filter,
                         double& wetLeft, double& wetRight) {
   const double drive = settings.driveAmount;
+  __m128d wet = _mm_set_pd(wetRight, wetLeft);
   for (int pass = 0; pass < settings.driveIterations; ++pass) {
-    const __m128d driven = _mm_mul_pd(_mm_set1_pd(drive), _mm_set_pd(wetRight, wetLeft));
+    const __m128d driven = _mm_mul_pd(_mm_set1_pd(drive), wet);
     const __m128d shaped = pass == 0 ? firstShapes : DriveShapes(driven);
     // The left weight takes the right channel's shaped value of the previous pass, the right
     // weight the left one's of this pass.
@@ -64,10 +66,10 @@ inline void DrivePasses(const EngineSettings& settings, double filterCoefficient
     const __m128d blended =
         DriveBlends(driven, shaped, DriveWeights(shaped, partners, settings.driveMix), drive);
     memory = _mm_cvtsd_f64(_mm_unpackhi_pd(shaped, shaped));
-    filter.Step(filterCoefficient, _mm_cvtsd_f64(blended),
-                _mm_cvtsd_f64(_mm_unpackhi_pd(blended, blended)), &wetLeft, &wetRight,
-                FilterResponse::LowPass);
+    wet = filter.Step(filterCoefficient, blended, FilterResponse::LowPass);
   }
+  wetLeft = _mm_cvtsd_f64(wet);
+  wetRight = _mm_cvtsd_f64(_mm_unpackhi_pd(wet, wet));
 }
 
 }  // namespace
@@ -238,13 +240,13 @@ void DelayEngine::Drive(const EngineSettings& settings, const BlockConstants& bl
     _mm_storeu_pd(mStretch.firstShapes[k], DriveShapes(_mm_mul_pd(_mm_set1_pd(drive), wet)));
   }
   double memory = mDriveMemory;
-  DualFilter<TwoPoleFilter> filter = mDriveFilter;
+  DualFilter<TwoPoleFilter>::Lanes filter = mDriveFilter.JoinedLanes();
   for (int k = first; k < end; ++k) {
     DrivePasses(settings, block.driveCoefficient, _mm_loadu_pd(mStretch.firstShapes[k]), memory,
                 filter, mStretch.wetLeft[k], mStretch.wetRight[k]);
   }
   mDriveMemory = memory;
-  mDriveFilter = filter;
+  mDriveFilter.StoreLanes(filter);
 }
 
 void DelayEngine::FinishSamples(const EngineSettings& settings, double* const* outputs, int start,

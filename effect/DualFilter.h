@@ -1,5 +1,7 @@
 #pragma once
 
+#include <emmintrin.h>
+
 #include "effect/DualFilterBase.h"
 #include "effect/FilterKernels.h"
 
@@ -8,6 +10,11 @@
 template <typename Kernel>
 class DualFilter final : public DualFilterBase {
 public:
+  /// Both channels' state in the two lanes of one kernel, each computed exactly as its own kernel
+  /// would: for runs of samples, held in a local variable. Over-aligned, so never kept in an
+  /// object that the heap allocates (the 32-bit Windows heap gives 8-byte alignment only).
+  using Lanes = typename Kernel::template WithValue<DoubleLanes>;
+
   void Clear() override {
     mLeft.Clear();
     mRight.Clear();
@@ -30,19 +37,31 @@ public:
     *outputRight = mRight.Step(coefficient, inputRight, response);
   }
 
-  /// Step over count pairs in place, left[k] and right[k] in turn. The kernels' state stays in
-  /// local copies for the run, so the compiler keeps it in registers instead of storing it after
-  /// every sample.
+  /// The state of both channels as lanes; StoreLanes takes it back after a run.
+  Lanes JoinedLanes() const {
+    Lanes lanes;
+    for (int i = 0; i < Kernel::kStates; ++i)
+      lanes.state[i] = DoubleLanes{mLeft.state[i], mRight.state[i]};
+    return lanes;
+  }
+
+  void StoreLanes(const Lanes& lanes) {
+    for (int i = 0; i < Kernel::kStates; ++i) {
+      mLeft.state[i] = lanes.state[i][0];
+      mRight.state[i] = lanes.state[i][1];
+    }
+  }
+
+  /// Step over count pairs in place, left[k] and right[k], both channels at once.
   void StepRun(double coefficient, double* left, double* right, int count,
                FilterResponse response) {
-    Kernel leftKernel = mLeft;
-    Kernel rightKernel = mRight;
+    Lanes lanes = JoinedLanes();
     for (int k = 0; k < count; ++k) {
-      left[k] = leftKernel.Step(coefficient, left[k], response);
-      right[k] = rightKernel.Step(coefficient, right[k], response);
+      const __m128d output = lanes.Step(coefficient, _mm_set_pd(right[k], left[k]), response);
+      _mm_storel_pd(&left[k], output);
+      _mm_storeh_pd(&right[k], output);
     }
-    mLeft = leftKernel;
-    mRight = rightKernel;
+    StoreLanes(lanes);
   }
 
 private:

@@ -10,6 +10,13 @@
 // step (Coefficient), and one step per sample that takes it (Step). Process does both, so the
 // cutoff may move from one sample to the next; a caller whose cutoff holds still for a block
 // computes the coefficient once and steps with it, with the same result.
+//
+// Each kind is written once for a Value that is double (one channel, the ...Filter names) or
+// DoubleLanes (a left and a right channel in the two lanes, each computed exactly as one channel).
+
+/// Two doubles computed lane by lane, as one SSE register: the same type as __m128d without the
+/// attributes that a template argument would drop.
+using DoubleLanes = double __attribute__((vector_size(16)));
 
 /// Coefficient of the pole filters: the cutoff value itself at 44100 Hz, scaled by 44100 / rate
 /// elsewhere, limited to 1 at the top only.
@@ -20,71 +27,40 @@ inline double PoleCoefficient(double dt, double cutoff) {
 }
 
 /// One smoothing stage; the operand order is deliberate (it fixes the rounding).
-inline double SmoothStage(double stage, double input, double g) {
+template <typename Value>
+inline Value SmoothStage(Value stage, Value input, double g) {
   return (input - stage) * g + stage;
 }
 
 /// The high-pass output of the pole filters: the input less the low-passed value.
-inline double PoleResponse(double input, double lowPassed, FilterResponse response) {
+template <typename Value>
+inline Value PoleResponse(Value input, Value lowPassed, FilterResponse response) {
   return response == FilterResponse::LowPass ? lowPassed : input - lowPassed;
 }
 
-struct OnePoleFilter {
-  double s = 0.0;
+/// The pole kinds: Stages one-pole smoothing stages in a row, the high-pass being the input less
+/// the last stage.
+template <typename Value, int Stages>
+struct PoleKernel {
+  template <typename Other> using WithValue = PoleKernel<Other, Stages>;
+  static constexpr int kStates = Stages;
 
-  void Clear() { s = 0.0; }
+  Value state[kStates] = {};
+
+  void Clear() {
+    for (Value& stage : state) stage = Value{};
+  }
 
   static double Coefficient(double dt, double cutoff) { return PoleCoefficient(dt, cutoff); }
 
-  double Process(double dt, double x, double cutoff, FilterResponse response) {
+  Value Process(double dt, Value x, double cutoff, FilterResponse response) {
     return Step(Coefficient(dt, cutoff), x, response);
   }
 
-  double Step(double g, double x, FilterResponse response) {
-    s = SmoothStage(s, x, g);
-    return PoleResponse(x, s, response);
-  }
-};
-
-struct TwoPoleFilter {
-  double s1 = 0.0;
-  double s2 = 0.0;
-
-  void Clear() { s1 = s2 = 0.0; }
-
-  static double Coefficient(double dt, double cutoff) { return PoleCoefficient(dt, cutoff); }
-
-  double Process(double dt, double x, double cutoff, FilterResponse response) {
-    return Step(Coefficient(dt, cutoff), x, response);
-  }
-
-  double Step(double g, double x, FilterResponse response) {
-    s1 = SmoothStage(s1, x, g);
-    s2 = SmoothStage(s2, s1, g);
-    return PoleResponse(x, s2, response);
-  }
-};
-
-struct FourPoleFilter {
-  double s1 = 0.0;
-  double s2 = 0.0;
-  double s3 = 0.0;
-  double s4 = 0.0;
-
-  void Clear() { s1 = s2 = s3 = s4 = 0.0; }
-
-  static double Coefficient(double dt, double cutoff) { return PoleCoefficient(dt, cutoff); }
-
-  double Process(double dt, double x, double cutoff, FilterResponse response) {
-    return Step(Coefficient(dt, cutoff), x, response);
-  }
-
-  double Step(double g, double x, FilterResponse response) {
-    s1 = SmoothStage(s1, x, g);
-    s2 = SmoothStage(s2, s1, g);
-    s3 = SmoothStage(s3, s2, g);
-    s4 = SmoothStage(s4, s3, g);
-    return PoleResponse(x, s4, response);
+  Value Step(double g, Value x, FilterResponse response) {
+    Value input = x;
+    for (Value& stage : state) input = stage = SmoothStage(stage, input, g);
+    return PoleResponse(x, input, response);
   }
 };
 
@@ -98,12 +74,15 @@ inline double StateVariableCoefficient(double pi, double dt, double cutoff) {
 }
 
 /// The state-variable kind. Its input is scaled by 0.9, so a held input of 1 settles at 0.9.
-struct StateVariableFilter {
-  double pi = 2.0 * std::acos(0.0);  ///< the kernel's own copy, never changed
-  double b = 0.0;                    ///< band value
-  double l = 0.0;                    ///< low value
+template <typename Value>
+struct StateVariableKernel {
+  template <typename Other> using WithValue = StateVariableKernel<Other>;
+  static constexpr int kStates = 2;
 
-  void Clear() { b = l = 0.0; }
+  double pi = 2.0 * std::acos(0.0);  ///< the kernel's own copy, never changed
+  Value state[kStates] = {};         ///< band value, low value
+
+  void Clear() { state[0] = state[1] = Value{}; }
 
   /// The kernel's coefficient, with the same π as every kernel's own copy.
   static double Coefficient(double dt, double cutoff) {
@@ -111,14 +90,21 @@ struct StateVariableFilter {
     return StateVariableCoefficient(kPi, dt, cutoff);
   }
 
-  double Process(double dt, double x, double cutoff, FilterResponse response) {
+  Value Process(double dt, Value x, double cutoff, FilterResponse response) {
     return Step(StateVariableCoefficient(pi, dt, cutoff), x, response);
   }
 
-  double Step(double f, double x, FilterResponse response) {
-    const double h = x * 0.9 - (b + l);
-    b = h * f + b;
-    l = b * f + l;
-    return response == FilterResponse::LowPass ? l : h;
+  Value Step(double f, Value x, FilterResponse response) {
+    Value& band = state[0];
+    Value& low = state[1];
+    const Value h = x * 0.9 - (band + low);
+    band = h * f + band;
+    low = band * f + low;
+    return response == FilterResponse::LowPass ? low : h;
   }
 };
+
+using OnePoleFilter = PoleKernel<double, 1>;
+using TwoPoleFilter = PoleKernel<double, 2>;
+using FourPoleFilter = PoleKernel<double, 4>;
+using StateVariableFilter = StateVariableKernel<double>;

@@ -98,16 +98,18 @@ public:
     }
     first.WithKind(first.mCurrentKind, [&](auto& firstFilter, double firstCoefficient) {
       second.WithKind(second.mCurrentKind, [&](auto& secondFilter, double secondCoefficient) {
-        auto firstLocal = firstFilter;
-        auto secondLocal = secondFilter;
+        auto firstLanes = firstFilter.JoinedLanes();
+        auto secondLanes = secondFilter.JoinedLanes();
         for (int k = 0; k < count; ++k) {
-          firstLocal.Step(firstCoefficient, left[k], right[k], &left[k], &right[k],
-                          firstResponse);
-          secondLocal.Step(secondCoefficient, left[k], right[k], &left[k], &right[k],
-                           secondResponse);
+          const __m128d input = _mm_set_pd(right[k], left[k]);
+          const __m128d output = secondLanes.Step(
+              secondCoefficient, firstLanes.Step(firstCoefficient, input, firstResponse),
+              secondResponse);
+          _mm_storel_pd(&left[k], output);
+          _mm_storeh_pd(&right[k], output);
         }
-        firstFilter = firstLocal;
-        secondFilter = secondLocal;
+        firstFilter.StoreLanes(firstLanes);
+        secondFilter.StoreLanes(secondLanes);
       }, secondCoefficients);
     }, firstCoefficients);
   }
