@@ -138,13 +138,17 @@ void DelayEngine::PrepareStretch(const EngineSettings& settings, const BlockCons
 
 int DelayEngine::SamplesReadingAhead(int first, int available) const {
   // The delays the reads of the run will use, glided already.
-  DelayRange whole{std::min(mStretch.leftDelays[first], mStretch.rightDelays[first]),
+  DelayRange range{std::min(mStretch.leftDelays[first], mStretch.rightDelays[first]),
                    std::max(mStretch.leftDelays[first], mStretch.rightDelays[first])};
-  DelayRange range = whole;
-  for (int k = first + 1; k < first + available; ++k)
-    whole.Include(mStretch.leftDelays[k], mStretch.rightDelays[k]);
-  // The usual case, a delay longer than the stretch, takes one test of the whole stretch.
-  if (whole.AllowsRun(available, mLeftLine.Length())) return available;
+  // The usual case, a delay longer than the stretch, takes one test of the whole stretch. Once
+  // that has failed, the later runs of the stretch grow sample by sample, so that runs of single
+  // samples (delays of a few samples) cost one test each.
+  if (first == 0) {
+    DelayRange whole = range;
+    for (int k = 1; k < available; ++k)
+      whole.Include(mStretch.leftDelays[k], mStretch.rightDelays[k]);
+    if (whole.AllowsRun(available, mLeftLine.Length())) return available;
+  }
   int run = 1;
   for (; run < available; ++run) {
     range.Include(mStretch.leftDelays[first + run], mStretch.rightDelays[first + run]);
