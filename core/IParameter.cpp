@@ -20,6 +20,25 @@ int WholePart(double value) noexcept {
   return static_cast<int>(value);
 }
 
+// Texts longer than this are read no further: no number needs more.
+constexpr std::size_t kNumberTextBytes = 64;
+
+// The leading decimal number of a text (0 when there is none). False for a number that is not
+// finite.
+bool ParseLeadingNumber(const char* text, double* value) noexcept {
+  char bounded[kNumberTextBytes];
+  CopyText(bounded, text);
+  char* end = nullptr;
+  const double number = std::strtod(bounded, &end);
+  if (end == bounded) {
+    *value = 0.0;
+    return true;
+  }
+  if (!std::isfinite(number)) return false;
+  *value = number;
+  return true;
+}
+
 int PrecisionOfStep(double step) noexcept {
   int precision = 0;
   while (step != std::floor(step) && precision < kMaxPrecision) {
@@ -56,14 +75,27 @@ void IParameter::Assign(double value) noexcept {
   mValue = value < mMin ? mMin : std::min(value, mMax);
 }
 
-void IParameter::AssignNormalised(double normalised) noexcept {
-  if (std::isnan(normalised)) return;
+void IParameter::AssignNormalised(double normalised) noexcept { mValue = PlainValue(normalised); }
+
+double IParameter::PlainValue(double normalised) const noexcept {
+  if (std::isnan(normalised)) return mValue;
   const double n = std::clamp(normalised, 0.0, 1.0);
   double value = std::pow(n, mShape) * (mMax - mMin) + mMin;
   // The grid is measured from zero, not from the minimum; rounding half up.
   if (IsWholeNumbered()) value = std::floor(value / mStep + 0.5) * mStep;
   // Snapping can step below a minimum that is off the grid: the range holds at both ends.
-  Assign(value);
+  return value < mMin ? mMin : std::min(value, mMax);
+}
+
+int IParameter::StepCount() const noexcept {
+  if (!IsWholeNumbered()) return 0;
+  return static_cast<int>(std::lround((mMax - mMin) / mStep));
+}
+
+bool IParameter::ValueFromText(const char* text, double* value) const noexcept {
+  if (!text || !value) return false;
+  if (ValueTextCount() > 0) return ValueForText(text, value);
+  return ParseLeadingNumber(text, value);
 }
 
 double IParameter::NormalisedValue() const noexcept { return Normalise(mValue); }

@@ -73,6 +73,24 @@ public:
   /// byte, case-sensitive); false and *value untouched otherwise, also for a null text.
   bool ValueForText(const char* text, double* value) const noexcept;
 
+  /// The value a text names, in the parameter's own units (not yet limited to the range): for a
+  /// parameter with display texts, the value of the text that equals it exactly; else the text's
+  /// leading decimal number (of its first 63 bytes), or 0 when it starts with none. False, with
+  /// *value untouched, for an unknown display text, a number that is not finite ("nan", "inf",
+  /// "1e999") or a null text: such texts are never stored.
+  bool ValueFromText(const char* text, double* value) const noexcept;
+
+  /// The plain value a normalised one (limited to 0..1) stands for: through the shape, snapped to
+  /// the step grid unless Continuous, limited to the range; what AssignNormalised stores. A NaN
+  /// gives the current value.
+  double PlainValue(double normalised) const noexcept;
+
+  /// The steps between the ends of a whole-numbered parameter's range ((max - min) / step, rounded;
+  /// a list of n value texts has n - 1), 0 for a continuous one.
+  int StepCount() const noexcept;
+  /// Every parameter of this framework may be automated by the host.
+  bool IsAutomatable() const noexcept { return true; }
+
   int ValueTextCount() const noexcept { return static_cast<int>(mValueTexts.size()); }
   const IDisplayText* ValueText(int position) const noexcept;
 

@@ -55,6 +55,8 @@ void IPlugBase::CreateChannels(int inputs, int outputs) {
   mOutputArray.assign(static_cast<std::size_t>(outputs), nullptr);
   mInputChannels.resize(mInputArray.size());
   mOutputChannels.resize(mOutputArray.size());
+  mInputSlice.assign(mInputArray.size(), nullptr);
+  mOutputSlice.assign(mOutputArray.size(), nullptr);
   for (std::size_t i = 0; i < mInputArray.size(); ++i) mInputChannels[i].entry = &mInputArray[i];
   for (std::size_t i = 0; i < mOutputArray.size(); ++i) mOutputChannels[i].entry = &mOutputArray[i];
 }
@@ -62,6 +64,7 @@ void IPlugBase::CreateChannels(int inputs, int outputs) {
 IPlugBase::~IPlugBase() {
   // The editor's controls refer back to the plugin, so it goes while everything else still exists.
   mEditor.reset();
+  mEffect.reset();
   while (!mParameters.empty()) mParameters.pop_back();
   mPresets.clear();
   mInputChannels.clear();
@@ -150,6 +153,12 @@ void IPlugBase::Store(IParameter& parameter, double value, IValueScale scale) no
     parameter.Assign(value);
   }
 }
+
+void IPlugBase::AttachEffect(std::unique_ptr<IPlugEffect> effect) noexcept {
+  if (effect) mEffect = std::move(effect);
+}
+
+double IPlugBase::TailSeconds() const { return mEffect ? mEffect->TailSeconds() : 0.0; }
 
 bool IPlugBase::ApplyHostValue(int index, double value, IValueScale scale) {
   IParameter* parameter = Parameter(index);
@@ -245,12 +254,22 @@ bool IPlugBase::SetBlockSize(int frames) noexcept {
 
 // ---- Virtual operations ----
 
-void IPlugBase::RestartProcessing() { IPluginLockGuard hold(mLock); }
+void IPlugBase::RestartProcessing() {
+  IPluginLockGuard hold(mLock);
+  if (mEffect) mEffect->RestartProcessing();
+}
 
-void IPlugBase::ParameterChanged(int) { IPluginLockGuard hold(mLock); }
+void IPlugBase::ParameterChanged(int index) {
+  IPluginLockGuard hold(mLock);
+  if (mEffect) mEffect->ParameterChanged(index);
+}
 
 void IPlugBase::ProcessBlock(double** inputs, double** outputs, int frames) {
   if (frames <= 0) return;
+  if (mEffect) {
+    mEffect->ProcessBlock(inputs, outputs, frames);
+    return;
+  }
   const auto bytes = static_cast<std::size_t>(frames) * sizeof(double);
   const int passed = std::min(InputCount(), OutputCount());
   for (int i = 0; i < OutputCount(); ++i) {
@@ -343,7 +362,7 @@ bool IPlugBase::HostRendersOffline() { return false; }
 
 int IPlugBase::HostSamplePosition() { return 0; }
 
-double IPlugBase::HostTempo() { return 0.0; }
+double IPlugBase::HostTempo() { return mHostTransport.tempoValid ? mHostTransport.tempo : 0.0; }
 
 void IPlugBase::HostTimeSignature(int*, int*) {}
 

@@ -10,7 +10,10 @@
 #include "core/IChunkBuffer.h"
 #include "core/IEditorLink.h"
 #include "core/IHostKind.h"
+#include "core/IHostTransport.h"
 #include "core/IParameter.h"
+#include "core/IParameterChange.h"
+#include "core/IPlugEffect.h"
 #include "core/IPluginLock.h"
 #include "core/IPresetSlot.h"
 
@@ -85,9 +88,6 @@ struct IPresetValue {
   double value;
 };
 
-/// How a parameter value is given: normalised to 0..1 through the shape, or in the parameter's own units.
-enum class IValueScale { Normalised, OwnUnits };
-
 /// The editor. Defined by the editor layer, which implements IEditorLink for it; the plugin base
 /// knows it only through that interface.
 class IGraphics;
@@ -154,6 +154,18 @@ public:
   double** OutputArray() noexcept { return mOutputArray.data(); }
   /// The attached editor, or null.
   IEditorLink* Editor() noexcept { return mEditor.get(); }
+  /// The attached effect, or null.
+  IPlugEffect* AttachedEffect() noexcept { return mEffect.get(); }
+  /// The host's transport for the current (or last) processing call, as the adapter set it.
+  const IHostTransport& HostTransport() const noexcept { return mHostTransport; }
+
+  // ---- The effect ----
+  /// Takes ownership of the effect the plugin base was made for (null is ignored); from then on the
+  /// base's RestartProcessing, ParameterChanged and ProcessBlock are the effect's. Construction.
+  void AttachEffect(std::unique_ptr<IPlugEffect> effect) noexcept;
+  /// The effect's echo tail in seconds for the current settings (infinity: it may never fall
+  /// silent); 0 without an effect. Plugin lock held.
+  double TailSeconds() const;
 
   // ---- Channels ----
   /// True when a legal pair has these counts; a negative outputs matches any output count.
@@ -172,6 +184,19 @@ public:
   /// then stored, then ParameterChanged. The host is not told back. Plugin lock held. False, with
   /// nothing changed, for an index outside the table.
   bool ApplyHostValue(int index, double value, IValueScale scale);
+
+  /// The adapter's record of the host's transport for the processing call about to run: set once
+  /// per host call, before its audio. The base's HostTempo answers from it. Plugin lock held.
+  void SetHostTransport(const IHostTransport& transport) noexcept { mHostTransport = transport; }
+
+  /// Processes one host call of frames (0..BlockSize()) with the parameter changes the host
+  /// delivered inside it: ProcessBlock runs over the frames between change offsets, and each change
+  /// takes effect as a step at its offset (ApplyHostValue). Changes are taken in the order given; an
+  /// offset before the previous change's counts as the previous one's, one beyond the call as its
+  /// end, and changes of parameters outside the table are skipped. The call's result equals
+  /// separate calls split at the offsets. Audio thread, plugin lock held; allocates nothing.
+  void ProcessWithChanges(double** inputs, double** outputs, int frames,
+                          const IParameterChange* changes, int changeCount);
 
   // ---- Processing frame (audio thread, plugin lock held, frames <= BlockSize()) ----
   // The host's arrays go, in order, to the connected channels only. Frame counts are limited to
@@ -221,14 +246,17 @@ public:
   int UnserializePresets(const IChunkBuffer& chunk, int position);
 
   // ---- Virtual operations, in the order of the table ----
-  /// Destroys the editor first, then the parameters, presets and channels; the lock goes last.
+  /// Destroys the editor first, then the effect, the parameters, presets and channels; the lock
+  /// goes last.
   virtual ~IPlugBase();
-  /// After a sample-rate or block-size change and when processing stops. Takes the plugin lock.
+  /// After a sample-rate or block-size change and when processing stops: the attached effect's.
+  /// Takes the plugin lock.
   virtual void RestartProcessing();
-  /// After parameter index changed. Takes the plugin lock.
+  /// After parameter index changed: the attached effect's. Takes the plugin lock.
   virtual void ParameterChanged(int index);
   /// Processes frames (0..BlockSize()) samples: one pointer per input and per output channel.
-  /// The base copies input i to output i and zeroes the outputs without an input. Audio thread,
+  /// The attached effect processes them; without one, the base copies input i to output i and
+  /// zeroes the outputs without an input. Audio thread,
   /// plugin lock held. Inputs and outputs may be the same arrays.
   virtual void ProcessBlock(double** inputs, double** outputs, int frames);
   virtual void EditorOpened();
@@ -257,6 +285,12 @@ public:
   /// Called at the end of PrepareForHost.
   virtual void HostIdentified();
   virtual void ParameterContextMenu(int index, int x, int y);
+  // The editor's edits reach the adapter through these four, in the order begin, value (any
+  // number of times), end. Each adapter decides where an edit takes effect: the base applies it
+  // here and reports it; an adapter whose editor runs apart from the audio (a controller of its own,
+  // a user-interface module) reports it only and lets the host bring the value back; an adapter
+  // whose format carries values with less precision stores what the format carries.
+
   /// An edit from the editor (normalised 0..1, valid index): under the plugin lock, stores it,
   /// reports it to the host and calls ParameterChanged.
   virtual void ApplyEditorValue(int index, double normalised);
@@ -269,7 +303,7 @@ public:
   virtual bool HostRendersOffline();
   /// Samples; 0 in the base.
   virtual int HostSamplePosition();
-  /// Beats per minute; 0 in the base.
+  /// Beats per minute: in the base, the tempo of HostTransport() when the host vouches for it, else 0.
   virtual double HostTempo();
   virtual void HostTimeSignature(int* numerator, int* denominator);
   virtual void ReadHostTime(IHostTime* time);
@@ -333,11 +367,16 @@ private:
   int32_t mBlockSize = 0;
   int32_t mLatency = 0;
   int32_t mTailSize = 0;
+  IHostTransport mHostTransport;
   std::unique_ptr<IEditorLink> mEditor;
+  std::unique_ptr<IPlugEffect> mEffect;
   std::vector<IParameter> mParameters;
   std::vector<IPresetSlot> mPresets;
   std::vector<double*> mInputArray;
   std::vector<double*> mOutputArray;
+  // The channel pointers of one slice of ProcessWithChanges, sized with the channels.
+  std::vector<double*> mInputSlice;
+  std::vector<double*> mOutputSlice;
   std::vector<IChannelSlot> mInputChannels;
   std::vector<IChannelSlot> mOutputChannels;
   /// The scratch buffers of all channels, one block.

@@ -2,16 +2,11 @@
 
 #include <cmath>
 
+#include "core/IPlugBase.h"
 #include "core/IPluginLock.h"
-#include "effect/TavroDelayEditor.h"
-#include "effect/TavroDelayParameters.h"
-#include "vst/IPlugFactory.h"
+#include "effect/EchoTail.h"
 
 namespace {
-
-const IPlugIdentity kIdentity{
-  "Tavro Delay", "", "Veskaro", VstFourCC("VorD"), VstFourCC("Vora"), 0x10000, "2-2", kNumParams,
-  128};
 
 bool IsUsableSampleRate(double rate) {
   return rate >= TavroDelay::kMinSampleRate && rate <= TavroDelay::kMaxSampleRate;
@@ -25,25 +20,19 @@ double UsableTempo(double hostTempo) {
 
 }  // namespace
 
-IPlugVST* CreatePlugin(audioMasterCallback host) { return new TavroDelay(host); }
-
-TavroDelay::TavroDelay(audioMasterCallback host) : IPlugVST(host, kIdentity) {
-  DeclareTavroDelayParameters(*this);
-  mGraphics = LayOutEditor(*this);
-  MakeFactoryPresets(*this);
-}
+TavroDelay::TavroDelay(IPlugBase& plug) : TavroDelayModel(plug) {}
 
 TavroDelay::~TavroDelay() = default;
 
 void TavroDelay::ParameterChanged(int index) {
-  IPluginLockGuard hold(Lock());
+  IPluginLockGuard hold(Plug().Lock());
   if (index == kFilterMode) mEngine.SwitchFilterKind(WholeValue(kFilterMode));
-  if (mGraphics) GreyDependentControls(*mGraphics, *this, index);
+  TavroDelayModel::ParameterChanged(index);
 }
 
 void TavroDelay::RestartProcessing() {
-  IPluginLockGuard hold(Lock());
-  const double rate = SampleRate();
+  IPluginLockGuard hold(Plug().Lock());
+  const double rate = Plug().SampleRate();
   if (!IsUsableSampleRate(rate)) {
     mEngine.Stop();
     return;
@@ -56,9 +45,11 @@ void TavroDelay::RestartProcessing() {
 
 void TavroDelay::ProcessBlock(double** inputs, double** outputs, int frames) {
   if (frames <= 0) return;
-  if (mEngine.IsRunning()) mTempo = UsableTempo(HostTempo());
+  if (mEngine.IsRunning()) mTempo = UsableTempo(Plug().HostTempo());
   mEngine.Process(Settings(), mTempo, inputs, outputs, frames);
 }
+
+double TavroDelay::TailSeconds() const { return EchoTailSeconds(Settings(), mTempo); }
 
 EngineSettings TavroDelay::Settings() const {
   EngineSettings settings;

@@ -253,6 +253,10 @@ int IPlugVST::HostSamplePosition() {
   return rounded < static_cast<double>(INT_MAX) ? static_cast<int>(rounded) : INT_MAX;
 }
 
+void IPlugVST::ApplyEditorValue(int index, double normalised) {
+  IPlugBase::ApplyEditorValue(index, static_cast<float>(normalised));
+}
+
 double IPlugVST::HostTempo() {
   if (!mHost) return 0.0;
   const VstTimeInfo* info = HostTimeInfo(kVstTempoValid);

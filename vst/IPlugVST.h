@@ -29,6 +29,11 @@ public:
   static IPlugVST* FromEffect(AEffect* effect) noexcept;
 
   // ---- Host operations (virtual operations of the plugin base) ----
+  /// An edit from the editor, stored as the host will keep it: a VST 2 host receives every value as
+  /// a 32-bit float, and that float is all its project or automation lane holds, so the value is
+  /// rounded to one before it is stored and reported. What the user hears after a drag is then what
+  /// a reloaded project or played-back automation gives.
+  void ApplyEditorValue(int index, double normalised) override;
   void BeginParameterEdit(int index) override;
   void ReportParameterValue(int index, double normalised) override;
   void EndParameterEdit(int index) override;

@@ -1,7 +1,6 @@
 // The dispatcher: every host request that is not audio or a single parameter value.
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -45,9 +44,6 @@ constexpr VstInt32 kVendorIsStepped = 8;
 constexpr double kMinSampleRate = 1000.0;
 constexpr double kMaxSampleRate = 768000.0;
 
-// The longest number text read from the host; the rest of a longer text is ignored.
-constexpr std::size_t kNumberTextBytes = 64;
-
 // The most that is read of a text the host hands in: the longest field such a text can fill, a
 // preset name (255 bytes and the zero). A careless host's text need not end within any length the
 // plug-in could know, so it is copied, cut to this, before anything reads it.
@@ -70,22 +66,6 @@ private:
 // A pointer-sized value as an index, or -1 when it does not fit one.
 int IndexFrom(VstIntPtr value) noexcept {
   return value >= 0 && value <= INT32_MAX ? static_cast<int>(value) : -1;
-}
-
-// The leading decimal number of a host's text (0 when there is none). False for a number that is
-// not finite ("nan", "inf", "1e999"): such a value is never stored.
-bool ParseLeadingNumber(const char* text, double* value) noexcept {
-  char bounded[kNumberTextBytes];
-  CopyText(bounded, text);
-  char* end = nullptr;
-  const double number = std::strtod(bounded, &end);
-  if (end == bounded) {
-    *value = 0.0;
-    return true;
-  }
-  if (!std::isfinite(number)) return false;
-  *value = number;
-  return true;
 }
 
 // Effect, vendor and product names: 1 when copied, 0 without a buffer.
@@ -233,11 +213,7 @@ VstIntPtr IPlugVST::String2Parameter(int index, const char* text) {
   if (!parameter) return 0;
   if (!text) return 1;  // the host asks whether texts can be converted at all
   double value = 0.0;
-  if (parameter->ValueTextCount() > 0) {
-    if (!parameter->ValueForText(text, &value)) return 0;
-  } else if (!ParseLeadingNumber(text, &value)) {
-    return 0;
-  }
+  if (!parameter->ValueFromText(text, &value)) return 0;
   ApplyHostValue(index, value, IValueScale::OwnUnits);
   return 1;
 }

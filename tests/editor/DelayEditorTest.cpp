@@ -182,8 +182,9 @@ TEST(DelayEditor, PressDragOffTheKnobAndReleaseOverTheBackgroundIsOneEdit) {
   EXPECT_EQ(calls.back().opcode, audioMasterEndEdit);
   for (const HostCall& call : calls) EXPECT_EQ(call.index, kDelayTime);
   EXPECT_FLOAT_EQ(calls[2].opt, static_cast<float>(editor.Control(kDelayTimeKnob).Value()));
-  EXPECT_EQ(editor.fx.Plug().Parameter(kDelayTime)->NormalisedValue(),
-            editor.Control(kDelayTimeKnob).Value());
+  // What the plug-in stores is what the host's float gives back when it sets the value it was told.
+  const IParameter* delayTime = editor.fx.Plug().Parameter(kDelayTime);
+  EXPECT_EQ(delayTime->Value(), delayTime->PlainValue(calls[2].opt));
   EXPECT_EQ(editor.Ui().CaptureIndex(), -1);
 }
 
@@ -262,7 +263,8 @@ TEST(DelayEditor, ADoubleClickRestoresTheValueTheParameterHadAtAttachment) {
   EXPECT_EQ(editor.Ui().CaptureIndex(), -1);
   editor.Ui().PointerReleased(186, 120, kLeft);
   EXPECT_EQ(editor.Control(kDelayTimeKnob).Value(), attached);
-  EXPECT_NEAR(editor.fx.ValueOf(kDelayTime), 0.2, 1e-12);
+  // The default as the host's 32-bit float carries it.
+  EXPECT_NEAR(editor.fx.ValueOf(kDelayTime), 0.2, 1e-7);
   const std::vector<HostCall> calls =
       editor.CallsOf({audioMasterBeginEdit, audioMasterAutomate, audioMasterEndEdit});
   ASSERT_EQ(calls.size(), 4u) << "press, release, the double click's value, the last release";

@@ -47,7 +47,7 @@ public:
     fx.Host().ForgetCalls();
   }
 
-  RecordingGraphics& Ui() { return *static_cast<RecordingGraphics*>(fx.Plug().Graphics()); }
+  RecordingGraphics& Ui() { return *static_cast<RecordingGraphics*>(fx.Delay().Graphics()); }
   IControl& Control(int position) { return *Ui().Control(position); }
   AEffect* Effect() { return fx.Effect(); }
   /// The host's setParameter.

@@ -6,7 +6,6 @@
 #include <random>
 
 #include "vst/IPlugFactory.h"
-#include "vst/IPlugVST.h"
 
 namespace enginetest {
 namespace {
@@ -23,9 +22,9 @@ HostedDelay::HostedDelay(double sampleRate, int blockSize, double tempo, bool op
   {
     std::lock_guard<std::mutex> constructing(gConstructionMutex);
     TestHost::Construction building(mHost);
-    IPlugVST* plug = CreatePlugin(&TestHost::Callback);
-    mPlug = static_cast<TavroDelay*>(plug);
-    mEffect = plug->Effect();
+    mPlug = CreatePlugin(&TestHost::Callback);
+    mDelay = static_cast<TavroDelay*>(mPlug->AttachedEffect());
+    mEffect = mPlug->Effect();
   }
   mHost.Adopt(mEffect);
   if (!open) return;

@@ -10,6 +10,7 @@
 #include "TestHost.h"
 #include "core/IPlugBase.h"
 #include "effect/TavroDelay.h"
+#include "vst/IPlugVST.h"
 #include "vst/VstAbi.h"
 
 namespace enginetest {
@@ -33,7 +34,9 @@ public:
   HostedDelay& operator=(const HostedDelay&) = delete;
 
   AEffect* Effect() { return mEffect; }
-  TavroDelay& Plug() { return *mPlug; }
+  /// The plugin object the record belongs to, and the effect it carries.
+  IPlugVST& Plug() { return *mPlug; }
+  TavroDelay& Delay() { return *mDelay; }
   /// Answers the tempo (a NaN tempo without kVstTempoValid) and counts the calls; keeps no list of
   /// them, so that it allocates nothing while the effect processes.
   TestHost& Host() { return mHost; }
@@ -61,7 +64,8 @@ public:
 private:
   TestHost mHost;
   AEffect* mEffect = nullptr;
-  TavroDelay* mPlug = nullptr;
+  IPlugVST* mPlug = nullptr;
+  TavroDelay* mDelay = nullptr;
   int mBlockSize = 0;
 };
 

@@ -18,7 +18,7 @@ namespace enginetest {
 namespace {
 
 /// Calls ProcessBlock directly, as the adapter does, for a whole signal in one block.
-Stereo ProcessBlockDirectly(TavroDelay& plug, const Stereo& input) {
+Stereo ProcessBlockDirectly(IPlugBase& plug, const Stereo& input) {
   Stereo in = input;
   Stereo out(input.Frames());
   double* ins[2] = {in.left.data(), in.right.data()};
