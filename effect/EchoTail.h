@@ -17,9 +17,10 @@
 inline constexpr double kEchoTailFloor = 0.001;
 /// The lines hold ten seconds: no echo comes later than that after its sound.
 inline constexpr double kLongestEchoSeconds = 10.0;
-/// A feedback at least this strong may keep the loop singing for ever: with a resonant filter kind
-/// or a high-pass near its cutoff the loop's gain can reach 1 (FeedbackBound.h).
-inline constexpr double kSustainingFeedback = 0.95;
+/// The most the one-pole kind's loop (both filters and the lines' interpolation) can gain over the
+/// feedback amount at any frequency: the filters never raise a frequency, the interpolation raises
+/// some by a few hundredths at most.
+inline constexpr double kOnePoleLoopGain = 1.05;
 
 /// The longest delay of either channel the settings can reach: the base time (free, or the note
 /// value at tempo, beats per minute) raised to the largest or smallest exponent that the LFO, the
@@ -34,15 +35,19 @@ inline double LongestDelaySeconds(const EngineSettings& settings, double tempo) 
   return std::min(longest, kLongestEchoSeconds);
 }
 
-/// Seconds until the echoes of the current settings fall below kEchoTailFloor from the loudest the
+/// Seconds until the echoes of the current settings (filterKind: the feedback filters' FilterKind) fall below kEchoTailFloor from the loudest the
 /// loop holds (kFeedbackCeiling): one delay for the first echo, then one per round of feedback
-/// needed to bring that level down; 0 when no echo reaches the output, infinity when the loop may
-/// sustain itself.
-inline double EchoTailSeconds(const EngineSettings& settings, double tempo) {
+/// needed to bring that level down; 0 when no echo reaches the output. Infinity when the loop may
+/// sustain itself, and for the resonant filter kinds: their peaks (a high-pass near its cutoff
+/// among them) raise some frequencies two or three times in every round, so no feedback amount
+/// bounds how long they ring.
+inline double EchoTailSeconds(const EngineSettings& settings, int filterKind, double tempo) {
   if (settings.wetVolume == 0.0) return 0.0;
-  const double feedback = std::fabs(settings.feedback);
-  if (feedback >= kSustainingFeedback) return std::numeric_limits<double>::infinity();
+  const double infinite = std::numeric_limits<double>::infinity();
+  if (filterKind != kFilterOnePole) return infinite;
+  const double loopGain = std::fabs(settings.feedback) * kOnePoleLoopGain;
+  if (loopGain >= 1.0) return infinite;
   double rounds = 0.0;
-  if (feedback > 0.0) rounds = std::ceil(std::log(kEchoTailFloor / kFeedbackCeiling) / std::log(feedback));
+  if (loopGain > 0.0) rounds = std::ceil(std::log(kEchoTailFloor / kFeedbackCeiling) / std::log(loopGain));
   return LongestDelaySeconds(settings, tempo) * (1.0 + rounds);
 }

@@ -49,7 +49,7 @@ void TavroDelay::ProcessBlock(double** inputs, double** outputs, int frames) {
   mEngine.Process(Settings(), mTempo, inputs, outputs, frames);
 }
 
-double TavroDelay::TailSeconds() const { return EchoTailSeconds(Settings(), mTempo); }
+double TavroDelay::TailSeconds() const { return EchoTailSeconds(Settings(), WholeValue(kFilterMode), mTempo); }
 
 EngineSettings TavroDelay::Settings() const {
   EngineSettings settings;
