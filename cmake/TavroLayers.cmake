@@ -9,6 +9,11 @@ function(tavro_publish target)
   set(root ${PROJECT_BINARY_DIR}/published/${target})
   foreach(path IN LISTS ARG_PATHS)
     get_filename_component(parent ${root}/${path} DIRECTORY)
+    # A tree configured when this library published its whole folder holds a link to that folder
+    # where the files' links now go: links made through it would land in the sources.
+    if(IS_SYMLINK ${parent})
+      file(REMOVE ${parent})
+    endif()
     file(MAKE_DIRECTORY ${parent})
     if(NOT IS_SYMLINK ${root}/${path})
       file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${path} ${root}/${path} SYMBOLIC)
