@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "PluginModule.h"
 #include "TestHost.h"
@@ -15,6 +16,7 @@ namespace {
 constexpr int kWidth = 736;
 constexpr int kHeight = 512;
 constexpr int kDelayTime = 0;
+constexpr int kDriftAmount = 3;
 constexpr int kTempoSync = 5;
 constexpr int kPanMode = 8;
 // Places of the layout's controls: the "Delay time" knob and the "Pan mode" selector.
@@ -147,6 +149,43 @@ TEST_F(EditorDllTest, AKnobDragIsOneEditOfItsParameter) {
   EXPECT_EQ(CountOf(audioMasterBeginEdit, kDelayTime), 1);
   EXPECT_EQ(CountOf(audioMasterAutomate, kDelayTime), 1);
   EXPECT_EQ(CountOf(audioMasterEndEdit, kDelayTime), 1);
+}
+
+// What the user hears after a drag is what the host gives back: the value it was told, a 32-bit
+// float, set on another instance renders the same, sample for sample.
+TEST_F(EditorDllTest, ARenderAfterAKnobDragEqualsOneAfterTheHostSetsTheValueItReceived) {
+  AEffect* other = NewInstance();
+  ASSERT_TRUE(other);
+  // Without drift both instances render alike although they share the process's random sequence.
+  for (AEffect* instance : {effect, other}) instance->setParameter(instance, kDriftAmount, 0.f);
+  const HWND window = Open(effect, frame.Window());
+  ASSERT_TRUE(window);
+  TestHost::Shared().ForgetCalls();
+  SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, At(kDelayKnobCentre));
+  SendMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, At(POINT{kDelayKnobCentre.x, kDelayKnobCentre.y - 37}));
+  SendMessageA(window, WM_LBUTTONUP, 0, At(POINT{kDelayKnobCentre.x, kDelayKnobCentre.y - 37}));
+  float told = -1.f;
+  for (const HostCall& call : TestHost::Shared().Calls()) {
+    if (call.opcode == audioMasterAutomate && call.index == kDelayTime) told = call.opt;
+  }
+  ASSERT_GE(told, 0.f);
+  other->setParameter(other, kDelayTime, told);
+
+  auto render = [](AEffect* instance) {
+    instance->dispatcher(instance, effSetSampleRate, 0, 0, nullptr, 44100.f);
+    Dispatch(instance, effSetBlockSize, 0, 512);
+    Dispatch(instance, effMainsChanged, 0, 1);
+    std::vector<float> left(44100), right(44100), outLeft(44100), outRight(44100);
+    left[0] = right[0] = 1.f;
+    for (int start = 0; start < 44100; start += 441) {
+      float* inputs[] = {left.data() + start, right.data() + start};
+      float* outputs[] = {outLeft.data() + start, outRight.data() + start};
+      instance->processReplacing(instance, inputs, outputs, 441);
+    }
+    outLeft.insert(outLeft.end(), outRight.begin(), outRight.end());
+    return outLeft;
+  };
+  EXPECT_EQ(render(effect), render(other));
 }
 
 TEST_F(EditorDllTest, AGreyedKnobsPressGoesToTheBackground) {
