@@ -30,6 +30,9 @@ std::vector<uint8_t> ChunkRestoreInput(ChunkFraming framing, const std::vector<u
 /// One call of FuzzStateReaders: the bank reader or the parameter-state reader at a position.
 std::vector<uint8_t> StateReaderInput(bool bank, int16_t position, const std::vector<uint8_t>& bytes);
 
+/// The state blob of a fresh instance with a factory program loaded, for FuzzStateBlob.
+std::vector<uint8_t> StateBlobOfProgram(int program);
+
 /// Requests of FuzzHostTexts, appended one after the other.
 enum class TextRequest : uint8_t { String2Parameter = 0, SetProgramName = 1, CanDo = 2, SetProgram = 3 };
 std::vector<uint8_t> HostTextInput(TextRequest request, int32_t index, const std::string& text,

@@ -21,6 +21,9 @@ int FuzzHostTexts(const uint8_t* data, std::size_t size);
 /// get, and what the host answers about its transport.
 int FuzzDispatcherSequence(const uint8_t* data, std::size_t size);
 
+/// The versioned state blob's reader (IStateBlob::Read) with any bytes.
+int FuzzStateBlob(const uint8_t* data, std::size_t size);
+
 /// Every target by the name of its fuzzer program (fuzz_<name>), its seed folder and its folder of
 /// saved reproducers.
 struct FuzzTargetEntry {
@@ -34,4 +37,5 @@ inline constexpr FuzzTargetEntry kFuzzTargets[] = {
     {"state_readers", FuzzStateReaders},
     {"host_texts", FuzzHostTexts},
     {"dispatcher_sequence", FuzzDispatcherSequence},
+    {"state_blob", FuzzStateBlob},
 };

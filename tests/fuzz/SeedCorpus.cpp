@@ -120,6 +120,9 @@ std::vector<SeedInput> BuildSeedCorpus() {
   for (const NamedProgram& preset : presets) corpus.AddPreset(preset);
   corpus.AddBank("factory", effect.GetChunk(ChunkKind::Bank), presets.front().chunk);
   corpus.AddTexts(effect);
+  for (int program = 0; program < static_cast<int>(presets.size()); ++program) {
+    corpus.Add("state_blob", "program-" + std::to_string(program), StateBlobOfProgram(program));
+  }
   corpus.AddAutomationSession(effect);
 
   // A bank of a user who renamed every slot after a parameter and gave it another preset's values.

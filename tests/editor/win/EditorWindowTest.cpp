@@ -74,6 +74,11 @@ class EditorWindowTest : public ::testing::Test {
   }
   void Send(UINT message, WPARAM keys, POINT at) { SendMessageA(window, message, keys, At(at.x, at.y)); }
   // Clicks a control that prompts with a text entry box; the box.
+  /// A value as the host keeps what the editor tells it: normalised, as a 32-bit float.
+  double HostKept(int index, double value) {
+    const IParameter* parameter = plug->Parameter(index);
+    return parameter->PlainValue(static_cast<float>(parameter->Normalise(value)));
+  }
   HWND OpenEntry(int position) {
     Send(WM_LBUTTONDOWN, MK_LBUTTON, CentreOf(position));
     Send(WM_LBUTTONUP, 0, CentreOf(position));
@@ -415,10 +420,10 @@ TEST_F(EditorWindowTest, AContinuousEntryRefusesLettersAndAppliesOnTheTickAfterE
   EXPECT_EQ(TextOf(box), "1.53");
   SendMessageA(box, WM_KEYDOWN, VK_RETURN, 0);
   EXPECT_EQ(Editor().EntryState(), TextEntryState::Accept);
-  EXPECT_DOUBLE_EQ(plug->Parameter(kDelayTime)->Value(), 0.2) << "applied at the next tick, not at once";
+  EXPECT_EQ(plug->Parameter(kDelayTime)->Value(), HostKept(kDelayTime, 0.2)) << "applied at the next tick, not at once";
   ASSERT_TRUE(PumpUntil([&] { return Editor().EntryWindow() == nullptr; }, 500));
   EXPECT_FALSE(IsWindow(box));
-  EXPECT_NEAR(plug->Parameter(kDelayTime)->Value(), 1.53, 1e-9);
+  EXPECT_EQ(plug->Parameter(kDelayTime)->Value(), HostKept(kDelayTime, 1.53));
 }
 
 TEST_F(EditorWindowTest, AnIntegerEntryRefusesTheDecimalPoint) {
@@ -458,7 +463,7 @@ TEST_F(EditorWindowTest, EscapeAndAPressWhileTypingEndTheEntryWithoutApplyingIt)
     c.end(box);
     EXPECT_EQ(Editor().EntryState(), TextEntryState::Discard);
     ASSERT_TRUE(PumpUntil([&] { return Editor().EntryWindow() == nullptr; }, 500));
-    EXPECT_DOUBLE_EQ(plug->Parameter(kDelayTime)->Value(), 0.2);
+    EXPECT_EQ(plug->Parameter(kDelayTime)->Value(), HostKept(kDelayTime, 0.2));
   }
 }
 
@@ -471,7 +476,7 @@ TEST_F(EditorWindowTest, APressOutsideTheBoxWhileNotTypingAcceptsTheEntry) {
   Send(WM_LBUTTONDOWN, MK_LBUTTON, CentreOf(kDelayKnob));
   EXPECT_TRUE(TestHost::Shared().Calls().empty()) << "the press goes nowhere else";
   ASSERT_TRUE(PumpUntil([&] { return Editor().EntryWindow() == nullptr; }, 500));
-  EXPECT_DOUBLE_EQ(plug->Parameter(kDelayTime)->Value(), 1.0);
+  EXPECT_EQ(plug->Parameter(kDelayTime)->Value(), HostKept(kDelayTime, 1.0));
 }
 
 TEST_F(EditorWindowTest, ClosingWithAnEntryPendingLeavesNoneBehind) {
@@ -489,7 +494,7 @@ TEST_F(EditorWindowTest, ClosingWithAnEntryPendingLeavesNoneBehind) {
   Send(WM_LBUTTONDOWN, MK_LBUTTON, CentreOf(kDelayKnob));
   Send(WM_LBUTTONUP, 0, CentreOf(kDelayKnob));
   EXPECT_EQ(CountOf(TestHost::Shared().Calls(), audioMasterBeginEdit, kDelayTime), 1) << "an ordinary press";
-  EXPECT_DOUBLE_EQ(plug->Parameter(kDelayTime)->Value(), 0.2);
+  EXPECT_EQ(plug->Parameter(kDelayTime)->Value(), HostKept(kDelayTime, 0.2));
 }
 
 // Measured, not only checked: the counts are printed for the record.
