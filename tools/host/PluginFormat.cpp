@@ -36,11 +36,9 @@ std::string FormatsDescription() {
 }
 
 Result<const PluginFormat*> ChooseFormat(const std::string& path) {
-  std::string name = path;
-  while (!name.empty() && (name.back() == '/' || name.back() == '\\')) name.pop_back();
   for (const PluginFormat& format : kFormats) {
     for (const char* extension : format.extensions) {
-      if (HasExtension(name, extension)) return &format;
+      if (HasExtension(path, extension)) return &format;
     }
   }
   return Failure{"cannot load " + path + ": no plug-in format this host knows has files named like this; it loads " +

@@ -31,8 +31,8 @@ struct PluginFormat {
 /// The descriptions of every format, in the table's order, as one list ("A, B and C").
 std::string FormatsDescription();
 
-/// The format of the plug-in file or bundle at `path`, by its name alone (letter case ignored, a
-/// bundle's path may end in a separator); a failure names the formats there are.
+/// The format of the plug-in file or bundle at `path`, by its name alone (letter case ignored);
+/// a failure names the formats the host loads.
 Result<const PluginFormat*> ChooseFormat(const std::string& path);
 
 /// The kind of preset file a file name asks for; a failure names the kinds the format has.
