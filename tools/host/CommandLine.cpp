@@ -36,14 +36,16 @@ constexpr OptionSpec kOptions[] = {
      "silence after the input, for the echoes to ring out (render 0; tour\n"
      "up to 30, stopping once the echoes are gone)"},
     {"--double", false, kRenderOptions, "--double", "process 64-bit audio instead of 32-bit"},
-    {"--bits", true, kRenderOptions, "--bits 16|24|32|float", "output sample format (render: the input's, tour: float)"},
+    {"--bits", true, kRenderOptions, "--bits 16|24|32|float",
+     "output sample format (render: the input's, tour: float)"},
     {"--progress", false, kRenderOptions, "--progress | --quiet",
      "show or hide the progress line (shown on a terminal for long renders)"},
     {"--quiet", false, kRenderOptions, nullptr, nullptr},
     {"--json", false, kInfoOptions, "--json", "print the answers as JSON"},
     {"--tolerance", true, kCompareOptions, "--tolerance X", "largest allowed sample difference (0.000001)"},
     {"--seconds", true, kEditorOptions, "--seconds N", "close the editor after N seconds"},
-    {"--screenshot", true, kEditorOptions, "--screenshot FILE.png", "save a picture of the editor as it is when it closes"},
+    {"--screenshot", true, kEditorOptions, "--screenshot FILE.png",
+     "save a picture of the editor as it is when it closes"},
 };
 
 // Groups that several commands share have a section of their own in the usage text, titled with
