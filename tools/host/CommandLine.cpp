@@ -12,7 +12,7 @@
 
 namespace {
 
-struct OptionSpec {
+struct OptionDecl {
   const char* name;
   bool takesValue;
   OptionGroup group;
@@ -22,7 +22,7 @@ struct OptionSpec {
   const char* summary;
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionDecl kOptions[] = {
     {"--preset", true, kStateOptions, "--preset FILE", "load a .fxp or .fxb file"},
     {"--program", true, kStateOptions, "--program N|NAME", "select a program by number or by name"},
     {"--set", true, kStateOptions, "--set NAME=VALUE",
@@ -168,8 +168,8 @@ void AddUsageLine(std::string& text, const std::string& usage, const std::string
   text += line + "\n";
 }
 
-const OptionSpec* FindOption(const std::string& name) {
-  for (const OptionSpec& option : kOptions) {
+const OptionDecl* FindOption(const std::string& name) {
+  for (const OptionDecl& option : kOptions) {
     if (name == option.name) return &option;
   }
   return nullptr;
@@ -193,7 +193,7 @@ Result<HostOptions> ParseCommandLine(const std::vector<std::string>& args) {
     }
     const std::size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
-    const OptionSpec* option = FindOption(name);
+    const OptionDecl* option = FindOption(name);
     if (!option) return Failure{"unknown option " + name};
     if (!(command->optionGroups & option->group)) return Failure{name + " does not apply to " + command->name};
     std::string value;
@@ -225,12 +225,12 @@ std::string UsageText() {
   }
   for (const SharedGroup& shared : kSharedGroups) {
     text += std::string("\n") + shared.title + " (" + CommandsTaking(shared.group) + ")" + shared.note + ":\n";
-    for (const OptionSpec& option : kOptions) {
+    for (const OptionDecl& option : kOptions) {
       if (option.group == shared.group && option.usage) AddUsageLine(text, option.usage, option.summary);
     }
   }
   text += "\nother options:\n";
-  for (const OptionSpec& option : kOptions) {
+  for (const OptionDecl& option : kOptions) {
     if (!IsShared(option.group) && option.usage) {
       AddUsageLine(text, option.usage, CommandsTaking(option.group) + ": " + option.summary);
     }
