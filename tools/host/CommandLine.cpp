@@ -1,54 +1,68 @@
 #include "CommandLine.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "OutputFile.h"
+#include "PluginFormat.h"
 
 namespace {
 
-enum OptionGroup : unsigned {
-  kStateOptions = 1 << 0,
-  kRenderOptions = 1 << 1,
-  kInfoOptions = 1 << 2,
-  kCompareOptions = 1 << 3,
-  kEditorOptions = 1 << 4,
-};
-
-struct CommandSpec {
-  const char* name;
-  std::size_t arguments;
-  unsigned groups;
-};
-
-constexpr CommandSpec kCommands[] = {
-    {"info", 1, kStateOptions | kInfoOptions},
-    {"render", 3, kStateOptions | kRenderOptions},
-    {"save", 2, kStateOptions},
-    {"tour", 2, kRenderOptions},
-    {"compare", 2, kCompareOptions},
-    {"editor", 1, kStateOptions | kEditorOptions},
-    {"help", 0, 0},
-};
-
-struct OptionSpec {
+struct OptionDecl {
   const char* name;
   bool takesValue;
   OptionGroup group;
+  /// As the usage text shows it; null for an option shown on the line of the one before it.
+  const char* usage;
+  /// What it does, for the usage text; a '\n' continues it on another line.
+  const char* summary;
 };
 
-constexpr OptionSpec kOptions[] = {
-    {"--preset", true, kStateOptions},   {"--program", true, kStateOptions},
-    {"--set", true, kStateOptions},      {"--set-normalised", true, kStateOptions},
-    {"--rate", true, kRenderOptions},    {"--block", true, kRenderOptions},
-    {"--tempo", true, kRenderOptions},   {"--tail", true, kRenderOptions},
-    {"--bits", true, kRenderOptions},    {"--double", false, kRenderOptions},
-    {"--progress", false, kRenderOptions}, {"--quiet", false, kRenderOptions},
-    {"--json", false, kInfoOptions},     {"--tolerance", true, kCompareOptions},
-    {"--seconds", true, kEditorOptions}, {"--screenshot", true, kEditorOptions},
+constexpr OptionDecl kOptions[] = {
+    {"--preset", true, kStateOptions, "--preset FILE", "load a .fxp or .fxb file"},
+    {"--program", true, kStateOptions, "--program N|NAME", "select a program by number or by name"},
+    {"--set", true, kStateOptions, "--set NAME=VALUE",
+     "set a parameter to one of its display texts or to a number within\nits range, in its own units"},
+    {"--set-normalised", true, kStateOptions, "--set-normalised NAME=X",
+     "set a parameter to a normalised value from 0 to 1"},
+    {"--rate", true, kRenderOptions, "--rate HZ", "sample rate of the phrase (44100); a file's own rate must agree"},
+    {"--block", true, kRenderOptions, "--block FRAMES", "frames per process call (512)"},
+    {"--tempo", true, kRenderOptions, "--tempo BPM", "host tempo (120), in 4/4"},
+    {"--tail", true, kRenderOptions, "--tail SECONDS",
+     "silence after the input, for the echoes to ring out (render 0; tour\n"
+     "up to 30, stopping once the echoes are gone)"},
+    {"--double", false, kRenderOptions, "--double", "process 64-bit audio instead of 32-bit"},
+    {"--bits", true, kRenderOptions, "--bits 16|24|32|float",
+     "output sample format (render: the input's, tour: float)"},
+    {"--progress", false, kRenderOptions, "--progress | --quiet",
+     "show or hide the progress line (shown on a terminal for long renders)"},
+    {"--quiet", false, kRenderOptions, nullptr, nullptr},
+    {"--json", false, kInfoOptions, "--json", "print the answers as JSON"},
+    {"--tolerance", true, kCompareOptions, "--tolerance X", "largest allowed sample difference (0.000001)"},
+    {"--seconds", true, kEditorOptions, "--seconds N", "close the editor after N seconds"},
+    {"--screenshot", true, kEditorOptions, "--screenshot FILE.png",
+     "save a picture of the editor as it is when it closes"},
 };
+
+// Groups that several commands share have a section of their own in the usage text, titled with
+// those commands; the options of every other group are listed together, each with its commands.
+struct SharedGroup {
+  OptionGroup group;
+  const char* title;
+  const char* note;
+};
+
+constexpr SharedGroup kSharedGroups[] = {
+    {kStateOptions, "state options", ", applied in this order"},
+    {kRenderOptions, "render options", ""},
+};
+
+// Where the summaries of the usage text begin.
+constexpr std::size_t kSummaryColumn = 33;
 
 std::string NumberText(double value) {
   char text[32];
@@ -129,15 +143,33 @@ Status ApplyOption(HostOptions& options, const std::string& name, const std::str
   return Done{};
 }
 
-const CommandSpec* FindCommand(const std::string& name) {
-  for (const CommandSpec& command : kCommands) {
-    if (name == command.name) return &command;
+// The names of the commands an option group applies to: "info, render".
+std::string CommandsTaking(OptionGroup group) {
+  std::string names;
+  for (const HostCommand& command : HostCommands()) {
+    if (!(command.optionGroups & group)) continue;
+    if (!names.empty()) names += ", ";
+    names += command.name;
   }
-  return nullptr;
+  return names;
 }
 
-const OptionSpec* FindOption(const std::string& name) {
-  for (const OptionSpec& option : kOptions) {
+bool IsShared(OptionGroup group) {
+  return std::any_of(std::begin(kSharedGroups), std::end(kSharedGroups),
+                     [group](const SharedGroup& shared) { return shared.group == group; });
+}
+
+// One entry of the usage text: the usage in its column, then the summary, whose further lines
+// start at the summary's column.
+void AddUsageLine(std::string& text, const std::string& usage, const std::string& summary) {
+  std::string line = "  " + usage;
+  line.resize(std::max(kSummaryColumn, line.size() + 1), ' ');
+  for (const char c : summary) line += c == '\n' ? "\n" + std::string(kSummaryColumn, ' ') : std::string(1, c);
+  text += line + "\n";
+}
+
+const OptionDecl* FindOption(const std::string& name) {
+  for (const OptionDecl& option : kOptions) {
     if (name == option.name) return &option;
   }
   return nullptr;
@@ -148,10 +180,10 @@ const OptionSpec* FindOption(const std::string& name) {
 Result<HostOptions> ParseCommandLine(const std::vector<std::string>& args) {
   if (args.empty()) return Failure{"no command given"};
   HostOptions options;
-  options.command = args[0];
-  if (options.command == "--help" || options.command == "-h") options.command = "help";
-  const CommandSpec* command = FindCommand(options.command);
+  const bool helpOption = args[0] == "--help" || args[0] == "-h";
+  const HostCommand* command = FindCommand(helpOption ? "help" : args[0]);
   if (!command) return Failure{"unknown command '" + args[0] + "'"};
+  options.command = command;
 
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -161,9 +193,9 @@ Result<HostOptions> ParseCommandLine(const std::vector<std::string>& args) {
     }
     const std::size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
-    const OptionSpec* option = FindOption(name);
+    const OptionDecl* option = FindOption(name);
     if (!option) return Failure{"unknown option " + name};
-    if (!(command->groups & option->group)) return Failure{name + " does not apply to " + options.command};
+    if (!(command->optionGroups & option->group)) return Failure{name + " does not apply to " + command->name};
     std::string value;
     if (option->takesValue) {
       if (equals != std::string::npos) value = arg.substr(equals + 1);
@@ -175,49 +207,33 @@ Result<HostOptions> ParseCommandLine(const std::vector<std::string>& args) {
     Status applied = ApplyOption(options, name, value);
     if (!applied) return applied.TakeFailure();
   }
-  if (options.arguments.size() != command->arguments) {
-    return Failure{options.command + " takes " + std::to_string(command->arguments) + " argument" +
-                   (command->arguments == 1 ? "" : "s") + ", not " + std::to_string(options.arguments.size())};
+  const std::size_t arguments = command->ArgumentCount();
+  if (options.arguments.size() != arguments) {
+    return Failure{std::string(command->name) + " takes " + std::to_string(arguments) + " argument" +
+                   (arguments == 1 ? "" : "s") + ", not " + std::to_string(options.arguments.size())};
   }
   return options;
 }
 
-const char* UsageText() {
-  return R"(usage: tavro-host COMMAND ARGUMENTS [OPTIONS]
-
-A command-line host for VST 2.4 plug-ins (.so on Linux, .dll on Windows).
-
-commands:
-  info PLUGIN                    identity, flags, channels, parameters, programs, capabilities
-  render PLUGIN INPUT OUTPUT     render a WAV file (INPUT @phrase: the host's own phrase)
-  save PLUGIN FILE               save the plug-in's state: FILE.fxp one program, FILE.fxb the bank
-  tour PLUGIN FOLDER             render the phrase through every program with a name of its own,
-                                 write FOLDER/NNN-name.wav and print peak, RMS and echo tail
-  compare A.wav B.wav            fail when two renders differ by more than the tolerance
-  editor PLUGIN                  show the plug-in's editor in a window until it is closed
-  help                           this text
-
-state options (info, render, save, editor), applied in this order:
-  --preset FILE                  load a .fxp or .fxb file
-  --program N|NAME               select a program by number or by name
-  --set NAME=VALUE               set a parameter to one of its display texts or to a number within
-                                 its range, in its own units
-  --set-normalised NAME=X        set a parameter to a normalised value from 0 to 1
-
-render options (render, tour):
-  --rate HZ                      sample rate of the phrase (44100); a file's own rate must agree
-  --block FRAMES                 frames per process call (512)
-  --tempo BPM                    host tempo (120), in 4/4
-  --tail SECONDS                 silence after the input, for the echoes to ring out (render 0; tour
-                                 up to 30, stopping once the echoes are gone)
-  --double                       process 64-bit audio instead of 32-bit
-  --bits 16|24|32|float          output sample format (render: the input's, tour: float)
-  --progress | --quiet           show or hide the progress line (shown on a terminal for long renders)
-
-other options:
-  --json                         info: print the answers as JSON
-  --tolerance X                  compare: largest allowed sample difference (0.000001)
-  --seconds N                    editor: close the editor after N seconds
-  --screenshot FILE.png          editor: save a picture of the editor as it is when it closes
-)";
+std::string UsageText() {
+  std::string text = "usage: tavro-host COMMAND ARGUMENTS [OPTIONS]\n\nA command-line host for " +
+                     FormatsDescription() + ".\n\ncommands:\n";
+  for (const HostCommand& command : HostCommands()) {
+    std::string usage = command.name;
+    if (*command.arguments) usage += std::string(" ") + command.arguments;
+    AddUsageLine(text, usage, command.summary);
+  }
+  for (const SharedGroup& shared : kSharedGroups) {
+    text += std::string("\n") + shared.title + " (" + CommandsTaking(shared.group) + ")" + shared.note + ":\n";
+    for (const OptionDecl& option : kOptions) {
+      if (option.group == shared.group && option.usage) AddUsageLine(text, option.usage, option.summary);
+    }
+  }
+  text += "\nother options:\n";
+  for (const OptionDecl& option : kOptions) {
+    if (!IsShared(option.group) && option.usage) {
+      AddUsageLine(text, option.usage, CommandsTaking(option.group) + ": " + option.summary);
+    }
+  }
+  return text;
 }

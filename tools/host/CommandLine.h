@@ -1,16 +1,27 @@
 #pragma once
 // The host's command line: one command, its arguments, and options written `--name value` or
-// `--name=value`. Each command accepts only the options that mean something to it.
+// `--name=value`. Each command accepts only the options that mean something to it: the groups its
+// row in the command table (HostCommand.h) names.
 
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "AudioData.h"
-#include "HostContext.h"
+#include "HostCommand.h"
+#include "HostSettings.h"
 #include "ProgressLine.h"
 #include "Renderer.h"
 #include "Result.h"
+
+/// The groups of options a command may take.
+enum OptionGroup : unsigned {
+  kStateOptions = 1 << 0,
+  kRenderOptions = 1 << 1,
+  kInfoOptions = 1 << 2,
+  kCompareOptions = 1 << 3,
+  kEditorOptions = 1 << 4,
+};
 
 /// A parameter to set before rendering, by name: from a text the plug-in reads (a display text or
 /// a number in the parameter's own units), or from a normalised value.
@@ -22,7 +33,7 @@ struct ParameterSetting {
 };
 
 struct HostOptions {
-  std::string command;
+  const HostCommand* command = nullptr;
   std::vector<std::string> arguments;
 
   // The plug-in's state before the command runs, applied in this order.
@@ -48,5 +59,5 @@ struct HostOptions {
 /// Parses the arguments after the program name. A failure is a usage error.
 Result<HostOptions> ParseCommandLine(const std::vector<std::string>& args);
 
-/// The usage text printed by `help` and after a usage error.
-const char* UsageText();
+/// The usage text printed by `help`: the commands, the formats the host loads and the options.
+std::string UsageText();

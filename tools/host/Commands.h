@@ -1,6 +1,6 @@
 #pragma once
-// The host's commands. Each returns the process exit status: 0 on success, kFailureStatus after
-// reporting one line on the error stream.
+// The host's commands, which the table in HostCommand.cpp names. Each returns the process exit
+// status: 0 on success, kFailureStatus after reporting one line on the error stream.
 
 #include <ostream>
 #include <string>
@@ -24,3 +24,4 @@ int RunSave(const HostOptions& options, Console& console);
 int RunTour(const HostOptions& options, Console& console);
 int RunCompare(const HostOptions& options, Console& console);
 int RunEditor(const HostOptions& options, Console& console);
+int RunHelp(const HostOptions& options, Console& console);

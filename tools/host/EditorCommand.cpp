@@ -11,47 +11,36 @@ namespace {
 // Larger than any screen: a rectangle beyond it is a plug-in's mistake, not an editor.
 constexpr int kLargestEditorSide = 16384;
 
-struct EditorSize {
-  int width;
-  int height;
-};
-
-Result<EditorSize> AskEditorSize(PluginInstance& plugin) {
-  if (!plugin.HasFlag(effFlagsHasEditor)) return Failure{"the plug-in has no editor"};
-  ERect* rect = nullptr;
-  if (plugin.Dispatch(effEditGetRect, 0, 0, &rect) == 0 || !rect) {
-    return Failure{"the plug-in did not tell the size of its editor (effEditGetRect)"};
-  }
-  const EditorSize size{rect->right - rect->left, rect->bottom - rect->top};
-  if (size.width <= 0 || size.height <= 0 || size.width > kLargestEditorSide || size.height > kLargestEditorSide) {
-    return Failure{"the plug-in gave its editor the size " + std::to_string(size.width) + " x " +
-                   std::to_string(size.height)};
+// The editor's size as the plug-in asks for it, within what a screen can show.
+Result<EditorSize> CheckedEditorSize(PluginInstance& plugin) {
+  Result<EditorSize> size = plugin.AskEditorSize();
+  if (!size) return size;
+  if (size->width <= 0 || size->height <= 0 || size->width > kLargestEditorSide || size->height > kLargestEditorSide) {
+    return Failure{"the plug-in gave its editor the size " + std::to_string(size->width) + " x " +
+                   std::to_string(size->height)};
   }
   return size;
 }
 
 // Shows the editor, runs it, takes the picture while it is still open, and closes it.
 Result<Picture> ShowEditor(PluginInstance& plugin, const HostOptions& options, EditorSize size) {
-  Result<EditorWindow> window = EditorWindow::Open(plugin.EffectName(), size.width, size.height);
+  Result<EditorWindow> window = EditorWindow::Open(plugin.Name(), size.width, size.height);
   if (!window) return window.TakeFailure();
-  if (plugin.Dispatch(effEditOpen, 0, 0, window->ParentHandle()) == 0) {
-    return Failure{"the plug-in did not open its editor (effEditOpen)"};
-  }
-  window->Run(options.editorSeconds, [&plugin] { plugin.Dispatch(effEditIdle); });
+  Status opened = plugin.OpenEditor(window->ParentHandle());
+  if (!opened) return opened.TakeFailure();
+  window->Run(options.editorSeconds, [&plugin] { plugin.IdleEditor(); });
   Result<Picture> picture = options.screenshot.empty() ? Result<Picture>(Picture{}) : window->Capture();
-  plugin.Dispatch(effEditClose);
+  plugin.CloseEditor();
   return picture;
 }
 
 }  // namespace
 
 int RunEditor(const HostOptions& options, Console& console) {
-  Result<PluginSession> session = OpenPlugin(options.arguments[0], options.settings);
+  Result<PluginSession> session = OpenPluginAsAsked(options, options.settings);
   if (!session) return ReportFailure(console, session.Message());
   PluginInstance& plugin = *session->plugin;
-  Status state = ApplyStateOptions(plugin, options);
-  if (!state) return ReportFailure(console, state.Message());
-  Result<EditorSize> size = AskEditorSize(plugin);
+  Result<EditorSize> size = CheckedEditorSize(plugin);
   if (!size) return ReportFailure(console, size.Message());
   Result<Picture> picture = ShowEditor(plugin, options, *size);
   if (!picture) return ReportFailure(console, picture.Message());

@@ -10,7 +10,7 @@
 #include "Result.h"
 
 /// A top-level window whose client area has the editor's size. The plug-in's editor opens inside
-/// it as a child window, so it must be closed (effEditClose) before this window goes.
+/// it as a child window, so it must be closed (PluginInstance::CloseEditor) before this window goes.
 class EditorWindow final {
  public:
   /// Shows a window titled `title` with a client area of width x height pixels.
@@ -22,7 +22,7 @@ class EditorWindow final {
   EditorWindow& operator=(const EditorWindow&) = delete;
   ~EditorWindow();
 
-  /// The native window handed to the plug-in as its editor's parent (effEditOpen).
+  /// The native window handed to the plug-in as its editor's parent (PluginInstance::OpenEditor).
   void* ParentHandle() const { return mHandle; }
 
   /// Serves the window's messages, and calls `idle` about every 20 ms as hosts do, until the user

@@ -1,84 +1,96 @@
 #pragma once
-// One effect instance, reached only through its entry point and effect record as any host does.
-// The typed requests below wrap the dispatcher; text answers come through zeroed 256-byte buffers,
-// the size the major hosts give, whatever the nominal lengths.
+// One instance of a plug-in of any format, as the commands use it: parameters, programs, state in
+// the format's preset files, audio processing and the editor. Each format implements it over its
+// own interface (Vst2Instance for VST 2), so that no command knows a format's calls. Every call
+// comes from the host's one thread; failures are values with a one-line message.
 
 #include <cstdint>
-#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "HostContext.h"
-#include "PluginLibrary.h"
+#include "HostSettings.h"
+#include "PluginFacts.h"
 #include "Result.h"
-#include "vst/VstAbi.h"
 
-class PluginInstance final {
+/// How much of the plug-in's state a preset file holds.
+enum class PresetScope {
+  Program,  // the current program
+  Bank,     // every program, and which one is current
+};
+
+/// The client area a plug-in's editor asks for, in pixels.
+struct EditorSize {
+  int width;
+  int height;
+};
+
+class PluginInstance {
  public:
-  /// Calls the library's entry point (VSTPluginMain, else main) with this host's callback, checks
-  /// the record and opens the effect. The library must outlive the instance.
-  static Result<std::unique_ptr<PluginInstance>> Create(const PluginLibrary& library,
-                                                        const HostSettings& settings);
+  PluginInstance() = default;
   PluginInstance(const PluginInstance&) = delete;
   PluginInstance& operator=(const PluginInstance&) = delete;
-  /// Closes the effect (effClose); the plug-in destroys itself.
-  ~PluginInstance();
+  /// Closes the instance; the module it came from must still be loaded.
+  virtual ~PluginInstance() = default;
 
-  const AEffect& Effect() const { return *mEffect; }
-  HostContext& Host() { return *mHost; }
-  bool HasFlag(VstInt32 flag) const { return (mEffect->flags & flag) != 0; }
+  /// The plug-in's own name for itself; may be empty.
+  virtual std::string Name() = 0;
+  /// What `info` reports beside the name, parameters and programs.
+  virtual PluginFacts Facts() = 0;
 
-  VstIntPtr Dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
-                     float opt = 0.f);
-
-  std::string EffectName();
-  std::string VendorName();
-  std::string ProductName();
-  VstIntPtr VendorVersion() { return Dispatch(effGetVendorVersion); }
-  VstIntPtr VstVersion() { return Dispatch(effGetVstVersion); }
-  VstIntPtr Category() { return Dispatch(effGetPlugCategory); }
-  VstIntPtr TailSize() { return Dispatch(effGetTailSize); }
-  /// 1 yes, -1 no, 0 don't know (as the plug-in answers effCanDo).
-  VstIntPtr CanDo(const char* capability);
-  /// The input and output arrangements, or false when the plug-in does not tell them.
-  bool SpeakerArrangements(VstSpeakerArrangement* input, VstSpeakerArrangement* output);
-
-  int ParameterCount() const { return mEffect->numParams; }
-  std::string ParameterName(int index);
-  std::string ParameterLabel(int index);
-  std::string ParameterDisplay(int index);
-  float Parameter(int index);
-  void SetParameter(int index, float normalised);
+  // Parameters, by index from 0 to ParameterCount() - 1.
+  virtual int ParameterCount() const = 0;
+  virtual std::string ParameterName(int index) = 0;
+  /// The unit the display is in; may be empty.
+  virtual std::string ParameterLabel(int index) = 0;
+  /// The value as the plug-in shows it.
+  virtual std::string ParameterDisplay(int index) = 0;
+  /// The normalised value, 0 to 1.
+  virtual double Parameter(int index) = 0;
+  virtual void SetParameter(int index, double normalised) = 0;
   /// Asks the plug-in to set a parameter from a text (a display text or a number in the parameter's
-  /// own units); false when it refuses.
-  bool SetParameterFromText(int index, const std::string& text);
+  /// own units); false when it refuses. Plug-ins may read a text leniently: check what they took.
+  virtual bool SetParameterFromText(int index, const std::string& text) = 0;
   /// The index of the parameter of that name (case ignored), or -1.
   int FindParameter(const std::string& name);
 
-  int ProgramCount() const { return mEffect->numPrograms; }
-  int CurrentProgram() { return static_cast<int>(Dispatch(effGetProgram)); }
-  void SelectProgram(int index);
-  std::string ProgramName(int index);
-  std::string CurrentProgramName();
-  void RenameCurrentProgram(const std::string& name);
+  // Programs, by index from 0 to ProgramCount() - 1.
+  virtual int ProgramCount() const = 0;
+  virtual int CurrentProgram() = 0;
+  virtual void SelectProgram(int index) = 0;
+  virtual std::string ProgramName(int index) = 0;
   /// The index of the program of that name (case ignored), or -1.
   int FindProgram(const std::string& name);
 
-  /// The plug-in's state as an opaque chunk (program or bank); empty when it gives none.
-  std::vector<std::uint8_t> Chunk(bool program);
-  /// Hands a chunk to the plug-in, which copies it; false when it refuses.
-  bool SetChunk(bool program, const std::vector<std::uint8_t>& data);
+  /// The plug-in's state as the whole content of a preset file of its format.
+  virtual std::vector<std::uint8_t> SavePreset(PresetScope scope) = 0;
+  /// Loads the content of a preset file of its format, after checking that it belongs to this
+  /// plug-in and fits it; a file that does not leaves the state as it was. Messages do not name
+  /// the file.
+  virtual Status LoadPreset(std::span<const std::uint8_t> file) = 0;
 
-  /// One block through processReplacing, or through the accumulating process into zeroed outputs
-  /// for a plug-in that cannot replace.
-  void Process(float** inputs, float** outputs, int frames);
-  /// One block through processDoubleReplacing; only when the effect has effFlagsCanDoubleReplacing.
-  void ProcessDouble(double** inputs, double** outputs, int frames);
+  /// The settings the instance was made with: sample rate, block size, tempo.
+  virtual const HostSettings& Settings() const = 0;
+  virtual int InputCount() const = 0;
+  virtual int OutputCount() const = 0;
+  /// Whether the plug-in can process audio of that precision (64-bit or 32-bit samples).
+  virtual Status CanProcess(bool doublePrecision) = 0;
+  /// Makes the plug-in ready to process at the settings' rate and block size, with the transport
+  /// at the start and playing. Only after CanProcess agreed.
+  virtual void StartProcessing(bool doublePrecision) = 0;
+  /// One block of at most the settings' block size, offline, in the precision processing started
+  /// with; the transport moves on by the block. The tables hold InputCount() and OutputCount()
+  /// channels (the input table at least one pointer, which may be null when there are no inputs).
+  virtual void Process(float** inputs, float** outputs, int frames) = 0;
+  virtual void ProcessDouble(double** inputs, double** outputs, int frames) = 0;
+  virtual void StopProcessing() = 0;
 
- private:
-  PluginInstance(AEffect* effect, std::unique_ptr<HostContext> host);
-  std::string TextRequest(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0);
-
-  AEffect* mEffect;
-  std::unique_ptr<HostContext> mHost;
+  /// The size of the plug-in's editor, or why it has none to show.
+  virtual Result<EditorSize> AskEditorSize() = 0;
+  /// Opens the editor inside `parent`, a native window of that size (a window handle on Windows,
+  /// an X11 window id on Linux). It must be closed before that window goes.
+  virtual Status OpenEditor(void* parent) = 0;
+  /// Gives the open editor its time to work, as hosts do about every 20 ms.
+  virtual void IdleEditor() = 0;
+  virtual void CloseEditor() = 0;
 };

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "OutputFile.h"
-#include "PluginState.h"
+#include "PluginFormat.h"
 
 namespace {
 
@@ -66,11 +66,11 @@ Status CheckSettingTaken(PluginInstance& plugin, int index, const std::string& t
   if (typed == shown) return Done{};  // a display text, or a number exactly as the plug-in writes it
   const std::optional<double> number = WholeNumber(typed);
   if (!number) return Failure{"'" + typed + "' is neither a number nor a display text of " + name};
-  const float normalised = plugin.Parameter(index);
-  if (normalised > 0.f && normalised < 1.f) return Done{};
+  const double normalised = plugin.Parameter(index);
+  if (normalised > 0.0 && normalised < 1.0) return Done{};
   const std::optional<double> end = WholeNumber(shown);
   if (!end || std::fabs(*number - *end) < ShownPrecision(shown)) return Done{};
-  return Failure{typed + " lies outside the range of " + name + ", whose " + (normalised >= 1.f ? "largest" : "smallest") +
+  return Failure{typed + " lies outside the range of " + name + ", whose " + (normalised >= 1.0 ? "largest" : "smallest") +
                  " value is " + shown};
 }
 
@@ -78,7 +78,7 @@ Status ApplySetting(PluginInstance& plugin, const ParameterSetting& setting) {
   const int index = plugin.FindParameter(setting.name);
   if (index < 0) return Failure{"the plug-in has no parameter named '" + setting.name + "'"};
   if (setting.normalised) {
-    plugin.SetParameter(index, static_cast<float>(setting.normalisedValue));
+    plugin.SetParameter(index, setting.normalisedValue);
     return Done{};
   }
   if (!plugin.SetParameterFromText(index, setting.value)) {
@@ -87,32 +87,18 @@ Status ApplySetting(PluginInstance& plugin, const ParameterSetting& setting) {
   return CheckSettingTaken(plugin, index, setting.value);
 }
 
-}  // namespace
-
-Result<PluginSession> OpenPlugin(const std::string& path, const HostSettings& settings) {
-  Result<PluginLibrary> library = PluginLibrary::Open(path);
-  if (!library) return library.TakeFailure();
-  PluginSession session{std::move(*library), nullptr};
-  Result<std::unique_ptr<PluginInstance>> plugin = PluginInstance::Create(session.library, settings);
-  if (!plugin) return plugin.TakeFailure();
-  session.plugin = std::move(*plugin);
-  return session;
-}
-
-Result<PresetFile> ReadPresetFile(const std::string& path) {
-  Result<std::vector<std::uint8_t>> bytes = ReadWholeFile(path);
-  if (!bytes) return bytes.TakeFailure();
-  Result<PresetFile> preset = DecodePresetFile(*bytes);
-  if (!preset) return Failure{path + ": " + preset.Message()};
-  return preset;
+Status ApplyPreset(PluginInstance& plugin, const std::string& path) {
+  Result<std::vector<std::uint8_t>> file = ReadWholeFile(path);
+  if (!file) return file.TakeFailure();
+  Status loaded = plugin.LoadPreset(*file);
+  if (!loaded) return Failure{path + ": " + loaded.Message()};
+  return Done{};
 }
 
 Status ApplyStateOptions(PluginInstance& plugin, const HostOptions& options) {
   if (!options.presetFile.empty()) {
-    Result<PresetFile> preset = ReadPresetFile(options.presetFile);
-    if (!preset) return preset.TakeFailure();
-    Status applied = ApplyPresetFile(plugin, *preset);
-    if (!applied) return Failure{options.presetFile + ": " + applied.Message()};
+    Status applied = ApplyPreset(plugin, options.presetFile);
+    if (!applied) return applied;
   }
   if (!options.program.empty()) {
     Status selected = SelectProgram(plugin, options.program);
@@ -123,4 +109,26 @@ Status ApplyStateOptions(PluginInstance& plugin, const HostOptions& options) {
     if (!applied) return applied;
   }
   return Done{};
+}
+
+}  // namespace
+
+Result<PluginSession> OpenPlugin(const std::string& path, const HostSettings& settings) {
+  Result<const PluginFormat*> format = ChooseFormat(path);
+  if (!format) return format.TakeFailure();
+  Result<std::unique_ptr<PluginModule>> module = (*format)->open(path);
+  if (!module) return module.TakeFailure();
+  PluginSession session{std::move(*module), nullptr};
+  Result<std::unique_ptr<PluginInstance>> plugin = session.module->CreateInstance(settings);
+  if (!plugin) return plugin.TakeFailure();
+  session.plugin = std::move(*plugin);
+  return session;
+}
+
+Result<PluginSession> OpenPluginAsAsked(const HostOptions& options, const HostSettings& settings) {
+  Result<PluginSession> session = OpenPlugin(options.arguments[0], settings);
+  if (!session) return session;
+  Status state = ApplyStateOptions(*session->plugin, options);
+  if (!state) return state.TakeFailure();
+  return session;
 }

@@ -1,27 +1,25 @@
 #pragma once
-// What every command that talks to a plug-in starts with: load the library, make an instance and
-// bring it into the state the options ask for.
+// What every command that talks to a plug-in starts with: load the plug-in file in its format,
+// make an instance and bring it into the state the options ask for.
 
 #include <memory>
 #include <string>
 
 #include "CommandLine.h"
 #include "PluginInstance.h"
-#include "PluginLibrary.h"
-#include "PresetFile.h"
+#include "PluginModule.h"
 #include "Result.h"
 
-/// A loaded library and one open instance of its effect. The instance is closed before the library
-/// is unloaded (member order).
+/// A loaded plug-in file and one open instance of it. The instance is closed before the file is
+/// unloaded (member order).
 struct PluginSession {
-  PluginLibrary library;
+  std::unique_ptr<PluginModule> module;
   std::unique_ptr<PluginInstance> plugin;
 };
 
+/// Loads the plug-in file or bundle at `path` in the format its name tells, and makes an instance.
 Result<PluginSession> OpenPlugin(const std::string& path, const HostSettings& settings);
 
-/// Reads and checks a .fxp or .fxb file. Messages name the file.
-Result<PresetFile> ReadPresetFile(const std::string& path);
-
-/// Applies the state options: the preset file, then the program, then the parameter settings.
-Status ApplyStateOptions(PluginInstance& plugin, const HostOptions& options);
+/// Opens the command's plug-in (its first argument) and applies the state options: the preset
+/// file, then the program, then the parameter settings.
+Result<PluginSession> OpenPluginAsAsked(const HostOptions& options, const HostSettings& settings);

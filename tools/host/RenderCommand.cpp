@@ -27,7 +27,6 @@ Result<AudioData> LoadInput(const HostOptions& options, const std::string& input
 }  // namespace
 
 int RunRender(const HostOptions& options, Console& console) {
-  const std::string& pluginPath = options.arguments[0];
   const std::string& inputPath = options.arguments[1];
   const std::string& outputPath = options.arguments[2];
 
@@ -36,10 +35,8 @@ int RunRender(const HostOptions& options, Console& console) {
   HostSettings settings = options.settings;
   settings.sampleRate = input->sampleRate;
 
-  Result<PluginSession> session = OpenPlugin(pluginPath, settings);
+  Result<PluginSession> session = OpenPluginAsAsked(options, settings);
   if (!session) return ReportFailure(console, session.Message());
-  Status state = ApplyStateOptions(*session->plugin, options);
-  if (!state) return ReportFailure(console, state.Message());
 
   ProgressLine progress(console.err, options.progress);
   Result<AudioData> output = RenderAudio(*session->plugin, *input, options.render, progress);

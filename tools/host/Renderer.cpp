@@ -40,23 +40,15 @@ std::vector<int> InputRouting(std::size_t fileChannels, int pluginInputs) {
 }
 
 Status CheckCanRender(PluginInstance& plugin, const AudioData& input, const RenderOptions& options) {
-  const AEffect& effect = plugin.Effect();
-  if (effect.numInputs < 0 || effect.numOutputs <= 0) return Failure{"the plug-in has no audio outputs"};
-  if (input.channels.size() > 1 && static_cast<int>(input.channels.size()) > effect.numInputs) {
+  if (plugin.InputCount() < 0 || plugin.OutputCount() <= 0) return Failure{"the plug-in has no audio outputs"};
+  if (input.channels.size() > 1 && static_cast<int>(input.channels.size()) > plugin.InputCount()) {
     return Failure{"the input has " + std::to_string(input.channels.size()) + " channels, the plug-in takes " +
-                   std::to_string(effect.numInputs)};
+                   std::to_string(plugin.InputCount())};
   }
-  if (input.sampleRate != static_cast<int>(plugin.Host().Settings().sampleRate)) {
+  if (input.sampleRate != static_cast<int>(plugin.Settings().sampleRate)) {
     return Failure{"the input's sample rate differs from the render's"};
   }
-  if (options.doublePrecision) {
-    if (!plugin.HasFlag(effFlagsCanDoubleReplacing) || !effect.processDoubleReplacing) {
-      return Failure{"the plug-in cannot process 64-bit audio"};
-    }
-  } else if (!effect.processReplacing && !effect.process) {
-    return Failure{"the plug-in has no process callback"};
-  }
-  return Done{};
+  return plugin.CanProcess(options.doublePrecision);
 }
 
 // Counts how long the outputs have stayed quiet after the input ended.
@@ -89,13 +81,12 @@ class QuietWatch {
 template <class Sample>
 void RenderBlocks(PluginInstance& plugin, const AudioData& input, std::size_t totalFrames, const RenderOptions& options,
                   AudioData& output, ProgressLine& progress) {
-  const AEffect& effect = plugin.Effect();
-  const int blockSize = plugin.Host().Settings().blockSize;
-  BlockBuffers<Sample> inputs(effect.numInputs, blockSize);
-  BlockBuffers<Sample> outputs(effect.numOutputs, blockSize);
-  const std::vector<int> routing = InputRouting(input.channels.size(), effect.numInputs);
+  const int blockSize = plugin.Settings().blockSize;
+  BlockBuffers<Sample> inputs(plugin.InputCount(), blockSize);
+  BlockBuffers<Sample> outputs(plugin.OutputCount(), blockSize);
+  const std::vector<int> routing = InputRouting(input.channels.size(), plugin.InputCount());
   const std::size_t inputFrames = input.Frames();
-  QuietWatch quiet(inputFrames, options.stopAfterQuietSeconds, plugin.Host().Settings().sampleRate);
+  QuietWatch quiet(inputFrames, options.stopAfterQuietSeconds, plugin.Settings().sampleRate);
 
   for (std::size_t start = 0; start < totalFrames; start += static_cast<std::size_t>(blockSize)) {
     const auto frames = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(blockSize), totalFrames - start));
@@ -109,14 +100,11 @@ void RenderBlocks(PluginInstance& plugin, const AudioData& input, std::size_t to
                                                : Sample(0);
       }
     }
-    plugin.Host().SetRendering(true);
     if constexpr (std::is_same_v<Sample, double>) {
       plugin.ProcessDouble(inputs.Pointers(), outputs.Pointers(), frames);
     } else {
       plugin.Process(inputs.Pointers(), outputs.Pointers(), frames);
     }
-    plugin.Host().SetRendering(false);
-    plugin.Host().AdvanceTransport(frames);
     for (std::size_t channel = 0; channel < outputs.Count(); ++channel) {
       const std::vector<Sample>& buffer = outputs.Channel(channel);
       output.channels[channel].insert(output.channels[channel].end(), buffer.begin(), buffer.begin() + frames);
@@ -133,30 +121,22 @@ Result<AudioData> RenderAudio(PluginInstance& plugin, const AudioData& input, co
                               ProgressLine& progress) {
   Status ready = CheckCanRender(plugin, input, options);
   if (!ready) return ready.TakeFailure();
-  const HostSettings& settings = plugin.Host().Settings();
+  const HostSettings& settings = plugin.Settings();
   const auto tailFrames = static_cast<std::size_t>(std::llround(options.tailSeconds * settings.sampleRate));
   const std::size_t totalFrames = input.Frames() + tailFrames;
 
   AudioData output;
   output.sampleRate = input.sampleRate;
   output.format = input.format;
-  output.channels.resize(static_cast<std::size_t>(plugin.Effect().numOutputs));
+  output.channels.resize(static_cast<std::size_t>(plugin.OutputCount()));
   for (auto& channel : output.channels) channel.reserve(totalFrames);
 
-  plugin.Dispatch(effSetSampleRate, 0, 0, nullptr, static_cast<float>(settings.sampleRate));
-  plugin.Dispatch(effSetBlockSize, 0, settings.blockSize);
-  if (plugin.HasFlag(effFlagsCanDoubleReplacing)) {
-    plugin.Dispatch(effSetProcessPrecision, 0, options.doublePrecision ? kVstProcessPrecision64 : kVstProcessPrecision32);
-  }
-  plugin.Dispatch(effMainsChanged, 0, 1);
-  plugin.Dispatch(effStartProcess);
-  plugin.Host().StartTransport();
+  plugin.StartProcessing(options.doublePrecision);
   if (options.doublePrecision) {
     RenderBlocks<double>(plugin, input, totalFrames, options, output, progress);
   } else {
     RenderBlocks<float>(plugin, input, totalFrames, options, output, progress);
   }
-  plugin.Dispatch(effStopProcess);
-  plugin.Dispatch(effMainsChanged, 0, 0);
+  plugin.StopProcessing();
   return output;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Streams audio through an effect instance block by block, as a host's offline render does.
+// Streams audio through a plug-in instance block by block, as a host's offline render does.
 
 #include "AudioData.h"
 #include "PluginInstance.h"
@@ -7,7 +7,7 @@
 #include "Result.h"
 
 struct RenderOptions {
-  /// Process through processDoubleReplacing instead of the 32-bit processReplacing.
+  /// Process 64-bit audio instead of 32-bit.
   bool doublePrecision = false;
   /// Silence fed after the input so that echoes ring out, in seconds.
   double tailSeconds = 0.0;

@@ -89,7 +89,7 @@ int RunTour(const HostOptions& options, Console& console) {
 
   Result<PluginSession> survey = OpenPlugin(pluginPath, options.settings);
   if (!survey) return ReportFailure(console, survey.Message());
-  const std::string effectName = survey->plugin->EffectName();
+  const std::string effectName = survey->plugin->Name();
   const std::vector<TourProgram> programs = ProgramsWithNamesOfTheirOwn(*survey->plugin);
   survey->plugin.reset();
 
@@ -99,7 +99,7 @@ int RunTour(const HostOptions& options, Console& console) {
   console.out << "program  name                     peak dBFS  RMS dBFS  tail > -60 dBFS\n";
   for (const TourProgram& program : programs) {
     // A fresh instance for each program, so that no echo of one render reaches the next.
-    Result<std::unique_ptr<PluginInstance>> plugin = PluginInstance::Create(survey->library, options.settings);
+    Result<std::unique_ptr<PluginInstance>> plugin = survey->module->CreateInstance(options.settings);
     if (!plugin) return ReportFailure(console, plugin.Message());
     (*plugin)->SelectProgram(program.index);
     ProgressLine progress(console.err, options.progress);

@@ -1,31 +1,23 @@
 #pragma once
-// The host side of the host callback: what this host answers when a plug-in asks about it, its
-// transport and its settings. One context serves one effect instance.
+// The host side of the VST 2 host callback: what this host answers when a plug-in asks about it,
+// its transport and its settings. One context serves one effect instance.
 
 #include <string>
 
+#include "HostSettings.h"
 #include "vst/VstAbi.h"
 
-/// The settings a render runs with; the plug-in learns them through the host callback.
-struct HostSettings {
-  double sampleRate = 44100.0;
-  int blockSize = 512;
-  double tempo = 120.0;
-  int timeSignatureNumerator = 4;
-  int timeSignatureDenominator = 4;
-};
-
-class HostContext final {
+class Vst2HostContext final {
  public:
   static constexpr const char* kVendorName = "Veskaro";
   static constexpr const char* kProductName = "Tavro Host";
   /// Our own version, as a decimal number like the plug-ins' (1.0.0).
   static constexpr VstInt32 kVendorVersion = 10000;
 
-  HostContext(const HostSettings& settings, std::string pluginFolder);
-  HostContext(const HostContext&) = delete;
-  HostContext& operator=(const HostContext&) = delete;
-  ~HostContext();
+  Vst2HostContext(const HostSettings& settings, std::string pluginFolder);
+  Vst2HostContext(const Vst2HostContext&) = delete;
+  Vst2HostContext& operator=(const Vst2HostContext&) = delete;
+  ~Vst2HostContext();
 
   /// The callback handed to the plug-in's entry point. Any thread; never throws.
   static VstIntPtr VSTCALLBACK Callback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,

@@ -1,4 +1,4 @@
-#include "HostContext.h"
+#include "Vst2HostContext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,8 +12,8 @@ namespace {
 // (wrongly) write the record fields reserved for the host, so the host keeps its own table.
 struct ContextTable {
   std::mutex lock;
-  std::vector<std::pair<AEffect*, HostContext*>> entries;
-  HostContext* constructing = nullptr;
+  std::vector<std::pair<AEffect*, Vst2HostContext*>> entries;
+  Vst2HostContext* constructing = nullptr;
 };
 
 ContextTable& Contexts() {
@@ -21,7 +21,7 @@ ContextTable& Contexts() {
   return table;
 }
 
-HostContext* FindContext(AEffect* effect) {
+Vst2HostContext* FindContext(AEffect* effect) {
   ContextTable& table = Contexts();
   std::lock_guard<std::mutex> hold(table.lock);
   for (const auto& [record, context] : table.entries) {
@@ -41,48 +41,48 @@ void CopyToPluginBuffer(void* ptr, const char* text) {
 
 }  // namespace
 
-HostContext::HostContext(const HostSettings& settings, std::string pluginFolder)
+Vst2HostContext::Vst2HostContext(const HostSettings& settings, std::string pluginFolder)
     : mSettings(settings), mPluginFolder(std::move(pluginFolder)) {}
 
-HostContext::~HostContext() {
+Vst2HostContext::~Vst2HostContext() {
   ContextTable& table = Contexts();
   std::lock_guard<std::mutex> hold(table.lock);
   std::erase_if(table.entries, [this](const auto& entry) { return entry.second == this; });
   if (table.constructing == this) table.constructing = nullptr;
 }
 
-void HostContext::ExpectConstruction() {
+void Vst2HostContext::ExpectConstruction() {
   ContextTable& table = Contexts();
   std::lock_guard<std::mutex> hold(table.lock);
   table.constructing = this;
 }
 
-void HostContext::Adopt(AEffect* effect) {
+void Vst2HostContext::Adopt(AEffect* effect) {
   ContextTable& table = Contexts();
   std::lock_guard<std::mutex> hold(table.lock);
   table.entries.emplace_back(effect, this);
   if (table.constructing == this) table.constructing = nullptr;
 }
 
-void HostContext::StartTransport() {
+void Vst2HostContext::StartTransport() {
   mSamplePosition = 0.0;
   mTransportChanged = true;
 }
 
-void HostContext::AdvanceTransport(int frames) {
+void Vst2HostContext::AdvanceTransport(int frames) {
   mSamplePosition += frames;
   mTransportChanged = false;
 }
 
-VstIntPtr VSTCALLBACK HostContext::Callback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
+VstIntPtr VSTCALLBACK Vst2HostContext::Callback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
                                             void* ptr, float opt) noexcept {
   // The version is asked before anything else, sometimes with no record at all.
   if (opcode == audioMasterVersion) return kVstVersion;
-  HostContext* context = FindContext(effect);
+  Vst2HostContext* context = FindContext(effect);
   return context ? context->Answer(opcode, index, value, ptr, opt) : 0;
 }
 
-VstIntPtr HostContext::Answer(VstInt32 opcode, VstInt32 /*index*/, VstIntPtr /*value*/, void* ptr,
+VstIntPtr Vst2HostContext::Answer(VstInt32 opcode, VstInt32 /*index*/, VstIntPtr /*value*/, void* ptr,
                               float /*opt*/) noexcept {
   switch (opcode) {
     case audioMasterGetTime:
@@ -127,7 +127,7 @@ VstIntPtr HostContext::Answer(VstInt32 opcode, VstInt32 /*index*/, VstIntPtr /*v
   }
 }
 
-VstIntPtr HostContext::CanDo(const char* capability) {
+VstIntPtr Vst2HostContext::CanDo(const char* capability) {
   static constexpr const char* kYes[] = {"sendVstTimeInfo", "startStopProcess", "reportConnectionChanges"};
   static constexpr const char* kNo[] = {"sendVstEvents",    "sendVstMidiEvent", "receiveVstEvents",
                                         "receiveVstMidiEvent", "sizeWindow",    "openFileSelector",
@@ -142,7 +142,7 @@ VstIntPtr HostContext::CanDo(const char* capability) {
   return 0;
 }
 
-VstTimeInfo* HostContext::CurrentTime() {
+VstTimeInfo* Vst2HostContext::CurrentTime() {
   const double seconds = mSamplePosition / mSettings.sampleRate;
   const double quarterNotes = seconds * mSettings.tempo / 60.0;
   const double quartersPerBar = mSettings.timeSignatureNumerator * 4.0 / mSettings.timeSignatureDenominator;

@@ -1,4 +1,4 @@
-#include "PluginState.h"
+#include "Vst2Presets.h"
 
 #include <string>
 
@@ -6,7 +6,7 @@
 
 namespace {
 
-PresetFile EmptyPresetFor(PluginInstance& plugin, PresetKind kind) {
+PresetFile EmptyPresetFor(Vst2Instance& plugin, PresetKind kind) {
   PresetFile preset;
   preset.kind = kind;
   preset.pluginId = plugin.Effect().uniqueID;
@@ -14,14 +14,16 @@ PresetFile EmptyPresetFor(PluginInstance& plugin, PresetKind kind) {
   return preset;
 }
 
-PresetProgram CurrentValues(PluginInstance& plugin) {
+PresetProgram CurrentValues(Vst2Instance& plugin) {
   PresetProgram program;
   program.name = plugin.CurrentProgramName();
-  for (int index = 0; index < plugin.ParameterCount(); ++index) program.values.push_back(plugin.Parameter(index));
+  for (int index = 0; index < plugin.ParameterCount(); ++index) {
+    program.values.push_back(static_cast<float>(plugin.Parameter(index)));
+  }
   return program;
 }
 
-Status CheckValues(PluginInstance& plugin, const PresetProgram& program, const std::string& where) {
+Status CheckValues(Vst2Instance& plugin, const PresetProgram& program, const std::string& where) {
   if (static_cast<int>(program.values.size()) != plugin.ParameterCount()) {
     return Failure{where + " has " + std::to_string(program.values.size()) + " parameter values, the plug-in has " +
                    std::to_string(plugin.ParameterCount()) + " parameters"};
@@ -35,7 +37,7 @@ Status CheckValues(PluginInstance& plugin, const PresetProgram& program, const s
   return Done{};
 }
 
-void LoadValues(PluginInstance& plugin, const PresetProgram& program) {
+void LoadValues(Vst2Instance& plugin, const PresetProgram& program) {
   plugin.Dispatch(effBeginSetProgram);
   for (std::size_t index = 0; index < program.values.size(); ++index) {
     plugin.SetParameter(static_cast<int>(index), program.values[index]);
@@ -45,7 +47,7 @@ void LoadValues(PluginInstance& plugin, const PresetProgram& program) {
 }
 
 // Asks whether the plug-in can take a chunk of this kind; only an explicit refusal stops the load.
-bool PluginAcceptsChunk(PluginInstance& plugin, const PresetFile& preset, bool program) {
+bool PluginAcceptsChunk(Vst2Instance& plugin, const PresetFile& preset, bool program) {
   VstPatchChunkInfo info{};
   info.version = 1;
   info.pluginUniqueID = preset.pluginId;
@@ -54,7 +56,7 @@ bool PluginAcceptsChunk(PluginInstance& plugin, const PresetFile& preset, bool p
   return plugin.Dispatch(program ? effBeginLoadProgram : effBeginLoadBank, 0, 0, &info) != -1;
 }
 
-Status ApplyChunk(PluginInstance& plugin, const PresetFile& preset, bool program) {
+Status ApplyChunk(Vst2Instance& plugin, const PresetFile& preset, bool program) {
   if (!plugin.HasFlag(effFlagsProgramChunks)) {
     return Failure{"the preset holds a chunk, but the plug-in keeps its state as parameter values"};
   }
@@ -66,7 +68,7 @@ Status ApplyChunk(PluginInstance& plugin, const PresetFile& preset, bool program
 
 }  // namespace
 
-PresetFile CaptureProgram(PluginInstance& plugin) {
+PresetFile CaptureProgram(Vst2Instance& plugin) {
   if (plugin.HasFlag(effFlagsProgramChunks)) {
     PresetFile preset = EmptyPresetFor(plugin, PresetKind::ProgramChunk);
     preset.program.name = plugin.CurrentProgramName();
@@ -78,7 +80,7 @@ PresetFile CaptureProgram(PluginInstance& plugin) {
   return preset;
 }
 
-PresetFile CaptureBank(PluginInstance& plugin) {
+PresetFile CaptureBank(Vst2Instance& plugin) {
   if (plugin.HasFlag(effFlagsProgramChunks)) {
     PresetFile preset = EmptyPresetFor(plugin, PresetKind::BankChunk);
     preset.programCount = plugin.ProgramCount();
@@ -97,7 +99,7 @@ PresetFile CaptureBank(PluginInstance& plugin) {
   return preset;
 }
 
-Status ApplyPresetFile(PluginInstance& plugin, const PresetFile& preset) {
+Status ApplyPresetFile(Vst2Instance& plugin, const PresetFile& preset) {
   if (preset.pluginId != plugin.Effect().uniqueID) {
     return Failure{"the preset belongs to the plug-in with ID " + FourCCText(preset.pluginId) + ", not to this one (" +
                    FourCCText(plugin.Effect().uniqueID) + ")"};
