@@ -191,15 +191,16 @@ TEST_F(X11EditorMenu, IdleCallsFromTwoThreadsAtOnceServeTheMenuOnce) {
   EXPECT_TRUE(driver.Shown()) << "the menu is still open";
   driver.End(Ending::Choose, kMenuCases[1].choice);
   const std::vector<ExpectedCall> expected = SelectorCalls(kMenuCases[1]);
+  // The host's record only: the driver would look at windows that the idle calls destroy meanwhile.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while ((driver.OnScreen() || session.EditCalls().size() < expected.size()) &&
-         std::chrono::steady_clock::now() < deadline) {
+  while (session.EditCalls().size() < expected.size() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   idling = false;
   first.join();
   second.join();
   ExpectCalls(session.EditCalls(), expected);
+  EXPECT_FALSE(driver.OnScreen());
   EXPECT_TRUE(session.IdleUntilWindowShowsBackBuffer());
 }
 
