@@ -48,9 +48,10 @@ public:
   virtual bool MeasureTextBox(const ITextStyle& style, const char* text, IRectangle& rectangle);
   /// Ends a pending text entry without applying it.
   virtual void CancelTextEntry() = 0;
-  /// Stores the size, forgets the capture and the last pointer, deletes every control, remakes the
-  /// back buffer and tells the plugin the new size (AdoptEditorSize). Takes the plugin lock, since
-  /// the plugin may be showing values on the controls. The window layer also resizes its windows.
+  /// Ends an open menu as closed without a choice (its owner goes), stores the size, forgets the
+  /// capture and the last pointer, deletes every control, remakes the back buffer and tells the
+  /// plugin the new size (AdoptEditorSize). Takes the plugin lock, since the plugin may be showing
+  /// values on the controls. The window layer also resizes its windows.
   virtual void ChangeSize(int width, int height);
   /// True while NativeWindow gives a window.
   virtual bool HasWindow();
