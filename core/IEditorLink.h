@@ -27,8 +27,18 @@ public:
   virtual void* OpenEditorWindow(void* parentWindow) = 0;
   /// Closes the window if one is open; the controls keep their state. User-interface thread.
   virtual void CloseEditorWindow() = 0;
-  /// The host's idle call (effEditIdle), which some window layers serve their window from (X11
-  /// hosts offer no timer): nothing by default. User-interface thread, plugin lock not held, so
-  /// that a modal prompt waiting for the user there never holds up the audio.
+  /// The tick: serves the open window (its events, a popup menu open in it, and the redraw at the
+  /// editor's frame rate) for window layers whose window is served from the host's side, as on
+  /// X11, where hosts offer no timer. The format calls it from the user-interface thread with
+  /// whatever the format has (effEditIdle, a timer, or a descriptor that became readable, see
+  /// EditorConnectionDescriptor), as often as it likes: it never waits, neither for the user (a
+  /// menu stays open across ticks) nor for the window system's answers. Nothing by default.
+  /// Plugin lock not held, so that the window's work never holds up the audio; the editor takes
+  /// the lock itself for the edits it makes.
   virtual void ServeEditorWindow() {}
+  /// The file descriptor of the window system's connection that the open window is served from,
+  /// for formats whose hosts wait on descriptors: when it becomes readable the format calls
+  /// ServeEditorWindow (still calling it periodically too, for the redraw). -1 when the layer has
+  /// none or no window is open; it changes with every opening. User-interface thread.
+  virtual int EditorConnectionDescriptor() const { return -1; }
 };

@@ -21,9 +21,9 @@ struct IChoiceItem {
   int32_t flags = 0;
 };
 
-/// A popup menu, built by the editor core and shown by the window layer's RunPopupMenu, which
-/// writes the chosen item's position into the menu (or submenu) it was chosen in. The menu owns its
-/// items and their submenus; whoever builds the menu owns the menu.
+/// A popup menu, built by the editor core and shown by the window layer's OpenPopupMenu, which
+/// writes the chosen item's position into the menu (or submenu) it was chosen in before it reports
+/// the closing. The menu owns its items and their submenus; whoever builds the menu owns the menu.
 struct IChoiceMenu {
   /// 0 no number; 1, 2 or 3: the item's 1-based position in front of its text, "%1d: %s",
   /// "%02d: %s" or "%03d: %s".

@@ -91,6 +91,8 @@ void IControl::MarkDrawn() {
 
 bool IControl::NeedsRedraw() { return (mRedraw.load(std::memory_order_acquire) & kNeedsRedraw) != 0; }
 
+void IControl::HandlePromptEnded() {}
+
 void IControl::RequestValueEntry() {
   if (mPromptDisabled) return;
   IParameter* parameter = BoundParameter();

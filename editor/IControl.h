@@ -69,6 +69,11 @@ public:
   /// The control was drawn: it stays marked only when a second drawing was asked for.
   virtual void MarkDrawn();
   virtual bool NeedsRedraw();
+  /// The prompt this control asked for (RequestValueEntry) has ended: its menu closed, after the
+  /// chosen value was applied, or its text entry box opened. Once per prompt shown, from the press
+  /// that asked for a modal menu or a box, or from a later tick for a menu that stayed open. The
+  /// base does nothing.
+  virtual void HandlePromptEnded();
 
   /// Asks the editor for a value from the user (popup menu or text entry) unless prompting is
   /// disabled or the control is bound to no parameter of the plugin.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/IPlugBase.h"
 #include "core/IPluginLock.h"
@@ -28,6 +29,24 @@ int UsableFrameCount(int frameCount, int extent) {
   return std::clamp(frameCount, 1, std::max(extent, 1));
 }
 
+// Enumerated parameters, and switches that have texts, are picked from a menu; the rest are typed.
+bool PickedFromMenu(const IParameter& parameter) {
+  const IParameterKind kind = parameter.Kind();
+  return kind == IParameterKind::Enumerated || (kind == IParameterKind::Switch && parameter.ValueTextCount() > 0);
+}
+
+// The menu of a parameter's display texts in the order they were added, the current one ticked.
+void ListChoices(const IParameter& parameter, IChoiceMenu& choices) {
+  char current[IParameter::kFormatSize];
+  parameter.FormatCurrent(current);
+  for (int i = 0; i < parameter.ValueTextCount(); ++i) {
+    IChoiceItem item;
+    item.text = parameter.ValueText(i)->text;
+    if (item.text == current) item.flags = IChoiceItem::kTicked;
+    choices.items.push_back(std::move(item));
+  }
+}
+
 }  // namespace
 
 IGraphics::IGraphics(IPlugBase& plugin, int width, int height, int frameRate)
@@ -46,6 +65,8 @@ bool IGraphics::MeasureTextBox(const ITextStyle&, const char*, IRectangle&) { re
 void IGraphics::ChangeSize(int width, int height) {
   if (width == mWidth && height == mHeight) return;
   IPluginLockGuard hold(mPlugin.Lock());
+  // The menu's owner is about to go: the menu ends as if closed without a choice.
+  PopupMenuClosed(nullptr);
   mWidth = width;
   mHeight = height;
   ForgetCapture();
@@ -57,6 +78,29 @@ void IGraphics::ChangeSize(int width, int height) {
 bool IGraphics::HasWindow() { return NativeWindow() != nullptr; }
 
 const char* IGraphics::RendererName() { return ""; }
+
+int IGraphics::ShowAlert(const char*, const char*, int) { return 0; }
+
+void IGraphics::HostFolder(std::string& folder) { folder.clear(); }
+
+void IGraphics::ModuleFolder(std::string& folder) { folder.clear(); }
+
+void IGraphics::DesktopFolder(std::string& folder) { folder.clear(); }
+
+void IGraphics::AppDataFolder(std::string& folder, bool) { folder.clear(); }
+
+void IGraphics::PresetFolder(std::string& folder) { AppDataFolder(folder, false); }
+
+void IGraphics::ChooseFile(std::string& fileName, int, std::string&, const char*) { fileName.clear(); }
+
+bool IGraphics::ChooseColour(IColour&, const char*) { return false; }
+
+bool IGraphics::OpenWebPage(const char*, const char*, const char*, const char*) { return false; }
+
+bool IGraphics::ReadClipboardText(std::string& text) {
+  text.clear();
+  return false;
+}
 
 void IGraphics::HidePointer() {}
 
@@ -177,19 +221,26 @@ void IGraphics::PointerPressed(int x, int y, const IMouseKeys& keys) {
   IControl& control = *mControls[static_cast<std::size_t>(target)];
   if (control.BoundParameter()) mPlugin.BeginParameterEdit(control.ParameterIndex());
   control.HandlePress(x, y, keys);
+  // Still open, the menu the press opened takes the press over, so that its choice arrives inside
+  // the press's edit whenever the menu closes, and the release that may come first ends nothing.
+  if (mOpenMenu && mOpenMenu->owner == &control) {
+    mOpenMenu->endsPressEdit = true;
+    mReleaseTakenByMenu = true;
+  }
 }
 
 void IGraphics::PointerReleased(int x, int y, const IMouseKeys& keys) {
+  const bool takenByMenu = mReleaseTakenByMenu;
   const int target = ControlIndexAt(x, y);
   ForgetCapture();
-  if (target < 0) return;
+  if (takenByMenu || target < 0) return;
   IControl& control = *mControls[static_cast<std::size_t>(target)];
   control.HandleRelease(x, y, keys);
   if (control.BoundParameter()) mPlugin.EndParameterEdit(control.ParameterIndex());
 }
 
 void IGraphics::PointerDragged(int x, int y, const IMouseKeys& keys) {
-  if (mCaptureIndex == -1) return;
+  if (mCaptureIndex == -1 || !(keys.left || keys.right)) return;
   const int dx = x - mLastX;
   const int dy = y - mLastY;
   if (dx == 0 && dy == 0) return;
@@ -218,30 +269,47 @@ bool IGraphics::KeyPressed(int x, int y, IKeyCode key) {
 
 void IGraphics::AskForParameterValue(IControl* control, IParameter* parameter, const IRectangle* rectangle) {
   if (!control || !parameter || !rectangle) return;
-  const IParameterKind kind = parameter->Kind();
-  const bool menu = kind == IParameterKind::Enumerated ||
-                    (kind == IParameterKind::Switch && parameter->ValueTextCount() > 0);
-  if (!menu) {
+  if (!PickedFromMenu(*parameter)) {
     char initial[IParameter::kFormatSize];
     parameter->FormatValue(parameter->Value(), false, initial, false);
     OpenTextEntry(control, control->TextStyle(), *rectangle, initial, parameter);
+    control->HandlePromptEnded();
     return;
   }
-  char current[IParameter::kFormatSize];
-  parameter->FormatCurrent(current);
-  IChoiceMenu choices;
-  for (int i = 0; i < parameter->ValueTextCount(); ++i) {
-    IChoiceItem item;
-    item.text = parameter->ValueText(i)->text;
-    if (item.text == current) item.flags = IChoiceItem::kTicked;
-    choices.items.push_back(std::move(item));
-  }
-  const IChoiceMenu* chosen = RunPopupMenu(choices, *rectangle);
-  if (chosen != &choices || choices.chosenIndex < 0 || choices.chosenIndex >= parameter->ValueTextCount()) return;
-  control->ApplyUserValue(parameter->Normalise(parameter->ValueText(choices.chosenIndex)->value));
+  if (mOpenMenu) return;
+  auto menu = std::make_unique<OpenMenu>();
+  ListChoices(*parameter, menu->choices);
+  menu->owner = control;
+  menu->parameter = parameter;
+  IChoiceMenu& choices = menu->choices;
+  mOpenMenu = std::move(menu);
+  ForgetCapture();
+  if (!OpenPopupMenu(*control, choices, *rectangle)) PopupMenuClosed(nullptr);
 }
 
+void IGraphics::PopupMenuClosed(IChoiceMenu* chosen) {
+  if (!mOpenMenu) return;
+  // Forgotten before the plugin hears of it: the host may close the editor, or ask for another
+  // menu, from inside the calls below.
+  const std::unique_ptr<OpenMenu> closed = std::move(mOpenMenu);
+  IControl& owner = *closed->owner;
+  const IParameter& parameter = *closed->parameter;
+  const int choice = closed->choices.chosenIndex;
+  if (chosen == &closed->choices && choice >= 0 && choice < parameter.ValueTextCount()) {
+    owner.ApplyUserValue(parameter.Normalise(parameter.ValueText(choice)->value));
+  }
+  owner.HandlePromptEnded();
+  if (closed->endsPressEdit && owner.BoundParameter()) mPlugin.EndParameterEdit(owner.ParameterIndex());
+}
+
+void IGraphics::DropPopupMenu() noexcept { mOpenMenu.reset(); }
+
 // ---- Readers ----
+
+int IGraphics::TickPeriodMilliseconds() const noexcept {
+  if (mFrameRate <= 0) return 1000;
+  return std::max(1000 / mFrameRate, 1);
+}
 
 IControl* IGraphics::Control(int position) const noexcept {
   if (position < 0 || position >= ControlCount()) return nullptr;
@@ -252,4 +320,5 @@ void IGraphics::ForgetCapture() noexcept {
   mCaptureIndex = -1;
   mLastX = -1;
   mLastY = -1;
+  mReleaseTakenByMenu = false;
 }

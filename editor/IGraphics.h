@@ -23,8 +23,10 @@ class IPlugBase;
 /// The editor, apart from any window: it owns the ordered list of controls (drawing order; the
 /// first is the background), knows its plugin, holds the back buffer the controls draw into,
 /// carries values between controls and parameters both ways, keeps track of what must be redrawn
-/// and decides which control receives each pointer or key event. A window layer derives from it and
-/// supplies the window, the prompts and the presenting of the back buffer.
+/// and decides which control receives each pointer or key event, with the rules every window layer
+/// shares (which buttons drag, the redraw tick's period, the press a popup menu takes over). A
+/// window layer derives from it and supplies the window, the prompts and the presenting of the back
+/// buffer, and the system services its platform has (the rest answer as having nothing).
 ///
 /// The editor exists from the plugin's construction to its destruction, window open or not.
 /// Threads: everything runs on the user-interface thread, except ShowParameterValue, which the
@@ -46,37 +48,44 @@ public:
   virtual bool MeasureTextBox(const ITextStyle& style, const char* text, IRectangle& rectangle);
   /// Ends a pending text entry without applying it.
   virtual void CancelTextEntry() = 0;
-  /// Stores the size, forgets the capture and the last pointer, deletes every control, remakes the
-  /// back buffer and tells the plugin the new size (AdoptEditorSize). Takes the plugin lock, since
-  /// the plugin may be showing values on the controls. The window layer also resizes its windows.
+  /// Ends an open menu as closed without a choice (its owner goes), stores the size, forgets the
+  /// capture and the last pointer, deletes every control, remakes the back buffer and tells the
+  /// plugin the new size (AdoptEditorSize). Takes the plugin lock, since the plugin may be showing
+  /// values on the controls. The window layer also resizes its windows.
   virtual void ChangeSize(int width, int height);
   /// True while NativeWindow gives a window.
   virtual bool HasWindow();
   virtual const char* RendererName();
-  /// A message box; the box's answer.
-  virtual int ShowAlert(const char* text, const char* caption, int kind) = 0;
-  /// Shows the menu below the rectangle and waits until it closes: the menu or submenu in which an
-  /// item was chosen, with its chosenIndex set, or null when nothing was chosen.
-  virtual IChoiceMenu* RunPopupMenu(IChoiceMenu& menu, const IRectangle& rectangle) = 0;
+  /// A message box; the box's answer. The base shows none and answers 0, as for a box that could
+  /// not be shown.
+  virtual int ShowAlert(const char* text, const char* caption, int kind);
+  /// Shows owner's menu below the rectangle (the layer copies the rectangle; the menu stays the
+  /// editor's, and the layer may keep a reference to it until it reports). The layer reports the
+  /// closing exactly once through PopupMenuClosed: before returning for a modal menu, or from a
+  /// later tick for a menu that stays open while the host goes on (the editor's window and the
+  /// menu then served by the same ticks). False when no menu could be shown: nothing is reported.
+  virtual bool OpenPopupMenu(IControl& owner, IChoiceMenu& menu, const IRectangle& rectangle) = 0;
   /// Opens a text entry box over the rectangle; the window layer applies the typed text later
   /// through the control's ApplyUserValue (or ApplyEnteredText without a parameter).
   virtual void OpenTextEntry(IControl* control, const ITextStyle& style, const IRectangle& rectangle,
                              const char* initialText, IParameter* parameter) = 0;
+  // The system services (folders, dialogs, web pages, the clipboard): nothing in this effect calls
+  // them. The base answers each as a platform without it: no folder, nothing chosen, nothing opened.
   /// Folders with a trailing separator, or an empty text when there is none.
-  virtual void HostFolder(std::string& folder) = 0;
-  virtual void ModuleFolder(std::string& folder) = 0;
-  virtual void DesktopFolder(std::string& folder) = 0;
-  virtual void AppDataFolder(std::string& folder, bool shared) = 0;
-  virtual void PresetFolder(std::string& folder) = 0;
+  virtual void HostFolder(std::string& folder);
+  virtual void ModuleFolder(std::string& folder);
+  virtual void DesktopFolder(std::string& folder);
+  virtual void AppDataFolder(std::string& folder, bool shared);
+  /// The user's own application data folder (AppDataFolder, not shared) on every platform.
+  virtual void PresetFolder(std::string& folder);
   /// action 1 saves, any other opens; extensions: words separated by spaces ("png jpg"). The file
   /// name becomes the chosen path, or empty when the user cancels.
-  virtual void ChooseFile(std::string& fileName, int action, std::string& folder,
-                          const char* extensions) = 0;
+  virtual void ChooseFile(std::string& fileName, int action, std::string& folder, const char* extensions);
   /// True when the user chose a colour; its red, green and blue replace the given ones.
-  virtual bool ChooseColour(IColour& colour, const char* prompt) = 0;
+  virtual bool ChooseColour(IColour& colour, const char* prompt);
   /// True when the address was opened. confirmation and error texts may be null.
   virtual bool OpenWebPage(const char* address, const char* caption, const char* confirmation,
-                           const char* error) = 0;
+                           const char* error);
   /// Opens the editor's window inside parentWindow; the window, or null. Every control is then
   /// marked changed, so that the first tick repaints the whole editor.
   void* OpenEditorWindow(void* parentWindow) override = 0;
@@ -84,8 +93,9 @@ public:
   /// The open window, or null.
   virtual void* NativeWindow() = 0;
   /// True with the clipboard's text, or false with an empty text.
-  virtual bool ReadClipboardText(std::string& text) = 0;
-  /// Deletes the controls from the last to the first, then the surfaces. Cached bitmaps stay.
+  virtual bool ReadClipboardText(std::string& text);
+  /// Deletes the controls from the last to the first, then the surfaces. Cached bitmaps stay. A
+  /// menu still open is forgotten without a word to the plugin (see DropPopupMenu).
   ~IGraphics() override;
   virtual void HidePointer();
   virtual void RestorePointer();
@@ -138,6 +148,8 @@ public:
   // ---- Input from the window layer (client coordinates) ----
   void PointerPressed(int x, int y, const IMouseKeys& keys);
   void PointerReleased(int x, int y, const IMouseKeys& keys);
+  /// A movement while a control holds the capture; it drags only with the left or the right button
+  /// held (the middle button alone counts as none, as on every platform).
   void PointerDragged(int x, int y, const IMouseKeys& keys);
   void PointerDoubleClicked(int x, int y, const IMouseKeys& keys);
   void WheelTurned(int x, int y, const IMouseKeys& keys, int notches);
@@ -145,12 +157,22 @@ public:
   bool KeyPressed(int x, int y, IKeyCode key);
 
   /// Lets the user pick (a menu of the display texts, for enumerated parameters and switches that
-  /// have texts) or type (a text entry) a value for the control. Missing arguments do nothing.
+  /// have texts) or type (a text entry) a value for the control. Missing arguments do nothing, and
+  /// so does a second menu while one is open. The menu takes the pointer: the capture is dropped
+  /// before it opens. When it closes, the chosen value reaches the control (ApplyUserValue) and the
+  /// control hears that its prompt ended (HandlePromptEnded); a text entry box counts as ended once
+  /// it is open, its text comes later. A menu that stays open after the press that opened it takes
+  /// that press over: the press's edit ends when the menu closes, and its release reaches no control.
   void AskForParameterValue(IControl* control, IParameter* parameter, const IRectangle* rectangle);
 
   // ---- Readers ----
   IPlugBase& Plugin() const noexcept { return mPlugin; }
   int FrameRate() const noexcept { return mFrameRate; }
+  /// The redraw tick's period: 1000 / FrameRate() milliseconds, truncated, at least 1; a second
+  /// when the frame rate is not positive.
+  int TickPeriodMilliseconds() const noexcept;
+  /// True while a menu opened by OpenPopupMenu has not been reported closed.
+  bool PopupMenuOpen() const noexcept { return mOpenMenu != nullptr; }
   int ControlCount() const noexcept { return static_cast<int>(mControls.size()); }
   /// The control at a list position, or null outside the list.
   IControl* Control(int position) const noexcept;
@@ -167,10 +189,28 @@ protected:
   bool mPointerHidden = false;
   int mHiddenPointerX = -1;
   int mHiddenPointerY = -1;
-  /// The window layer forgets a press when its menu takes over the pointer.
-  void ForgetCapture() noexcept;
+
+  /// The window layer's report that the menu it showed has closed: chosen is the menu or submenu
+  /// in which an item was chosen (its chosenIndex set), or null for none (Escape, a click outside,
+  /// the window closing). Applies the choice, tells the owner its prompt ended and ends the edit of
+  /// a press the menu took over: the plugin and through it the host hear of it, so the layer calls
+  /// this when nothing of its own is left to do. Nothing when no menu is open.
+  void PopupMenuClosed(IChoiceMenu* chosen);
+  /// Forgets the open menu without applying or reporting anything: the plugin is being destroyed.
+  void DropPopupMenu() noexcept;
 
 private:
+  /// A menu a window layer shows while the host goes on, and what it asks for.
+  struct OpenMenu {
+    IChoiceMenu choices;
+    IControl* owner = nullptr;
+    IParameter* parameter = nullptr;
+    /// The press that opened the menu began an edit of the owner's parameter, which the menu ends.
+    bool endsPressEdit = false;
+  };
+
+  /// Forgets the press: its capture, its last pointer position, and the release a menu took from it.
+  void ForgetCapture() noexcept;
   void DeleteControls();
 
   std::vector<std::unique_ptr<IControl>> mControls;
@@ -184,4 +224,7 @@ private:
   int mCaptureIndex = -1;
   int mLastX = 0;
   int mLastY = 0;
+  std::unique_ptr<OpenMenu> mOpenMenu;
+  /// The press being served opened a menu that stays open: its release reaches no control.
+  bool mReleaseTakenByMenu = false;
 };

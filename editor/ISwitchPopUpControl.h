@@ -9,8 +9,10 @@ public:
   /// Alpha-blended copy at opacity 1, prompting enabled.
   ISwitchPopUpControl(IPlugBase* plugin, int x, int y, int parameterIndex, const IBitmapStrip& strip);
 
-  /// Asks for a value, then sends the value to the plugin once more, chosen or not.
+  /// Asks for a value (RequestValueEntry).
   void HandlePress(int x, int y, const IMouseKeys& keys) override;
   /// The same as a press.
   void HandleDoubleClick(int x, int y, const IMouseKeys& keys) override;
+  /// Sends the value to the plugin once more, chosen or not.
+  void HandlePromptEnded() override;
 };

@@ -13,9 +13,6 @@
 
 namespace {
 
-// The frame rate of the editor whose window is being created, read by its WM_CREATE.
-double gOpeningFrameRate = 0.0;
-
 RECT NativeRect(const IRectangle& rectangle) {
   return RECT{rectangle.left, rectangle.top, rectangle.right, rectangle.bottom};
 }
@@ -69,7 +66,6 @@ void* IGraphicsWin::OpenEditorWindow(void* parentWindow) {
     CloseEditorWindow();
   }
   IWindowClass::Acquire(mModuleHandle, EditorWindowProcedure);
-  gOpeningFrameRate = static_cast<double>(FrameRate());
   mEditorWindow = CreateWindowExA(0, IWindowClass::kName, "IPlug", WS_CHILD | WS_VISIBLE, place.x, place.y, size.cx,
                                   size.cy, host, nullptr, mModuleHandle, this);
   if (!mEditorWindow) {
@@ -100,9 +96,9 @@ void IGraphicsWin::WindowLost() {
 
 LRESULT IGraphicsWin::Created(HWND window, LPARAM lParam) {
   const auto* creation = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+  const auto* editor = static_cast<const IGraphicsWin*>(creation->lpCreateParams);
   SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
-  const double period = gOpeningFrameRate > 0.0 ? 1000.0 / gOpeningFrameRate : 1000.0;
-  SetTimer(window, kRedrawTimer, period >= 1.0 ? static_cast<UINT>(period) : 1u, nullptr);
+  SetTimer(window, kRedrawTimer, static_cast<UINT>(editor->TickPeriodMilliseconds()), nullptr);
   SetFocus(window);
   return 0;
 }

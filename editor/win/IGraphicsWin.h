@@ -38,8 +38,10 @@ class IGraphicsWin final : public IGraphics {
   const char* RendererName() override { return "Windows GDI"; }
   /// A message box owned by the host's top-level window.
   int ShowAlert(const char* text, const char* caption, int kind) override;
-  /// A native popup menu below the rectangle; modal: returns when the menu has closed.
-  IChoiceMenu* RunPopupMenu(IChoiceMenu& menu, const IRectangle& rectangle) override;
+  /// A native popup menu below the rectangle; modal: reports the closing and returns when the menu
+  /// has closed. The system's modal loop goes on dispatching every window's messages of the
+  /// thread meanwhile, so the host's own windows stay alive. False without a window.
+  bool OpenPopupMenu(IControl& owner, IChoiceMenu& menu, const IRectangle& rectangle) override;
   /// An edit box over the rectangle; nothing without a control or window, or while one is pending.
   void OpenTextEntry(IControl* control, const ITextStyle& style, const IRectangle& rectangle,
                      const char* initialText, IParameter* parameter) override;
@@ -47,7 +49,6 @@ class IGraphicsWin final : public IGraphics {
   void ModuleFolder(std::string& folder) override;
   void DesktopFolder(std::string& folder) override;
   void AppDataFolder(std::string& folder, bool shared) override;
-  void PresetFolder(std::string& folder) override;
   void ChooseFile(std::string& fileName, int action, std::string& folder, const char* extensions) override;
   bool ChooseColour(IColour& colour, const char* prompt) override;
   bool OpenWebPage(const char* address, const char* caption, const char* confirmation, const char* error) override;

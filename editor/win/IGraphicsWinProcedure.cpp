@@ -107,7 +107,6 @@ void IGraphicsWin::ReleaseButton(LPARAM lParam, WPARAM keyFlags) {
 }
 
 void IGraphicsWin::MovePointer(LPARAM lParam, WPARAM keyFlags) {
-  if (!(keyFlags & (MK_LBUTTON | MK_RBUTTON))) return;
   if (GetCapture() != mEditorWindow || mEntryWindow) return;
   const POINT at = PointerPosition(lParam);
   PointerDragged(at.x, at.y, MouseKeysFromMessage(keyFlags));

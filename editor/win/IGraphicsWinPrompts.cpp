@@ -44,12 +44,11 @@ COLORREF NativeColour(const IColour& colour) {
 
 }  // namespace
 
-IChoiceMenu* IGraphicsWin::RunPopupMenu(IChoiceMenu& menu, const IRectangle& rectangle) {
-  ForgetCapture();
-  if (!mEditorWindow) return nullptr;
+bool IGraphicsWin::OpenPopupMenu(IControl&, IChoiceMenu& menu, const IRectangle& rectangle) {
+  if (!mEditorWindow) return false;
   int counter = 0;
   HMENU native = BuildNativeMenu(menu, counter);
-  if (!native) return nullptr;
+  if (!native) return false;
   POINT corner{rectangle.left, rectangle.bottom};  // the menu opens below the rectangle
   const HWND owner = mEditorWindow;
   ClientToScreen(owner, &corner);
@@ -70,7 +69,8 @@ IChoiceMenu* IGraphicsWin::RunPopupMenu(IChoiceMenu& menu, const IRectangle& rec
     const RECT whole{0, 0, Width(), Height()};
     InvalidateRect(mEditorWindow, &whole, FALSE);
   }
-  return chosen;
+  PopupMenuClosed(chosen);
+  return true;
 }
 
 void IGraphicsWin::OpenTextEntry(IControl* control, const ITextStyle& style, const IRectangle& rectangle,

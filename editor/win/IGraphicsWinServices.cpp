@@ -72,8 +72,6 @@ void IGraphicsWin::AppDataFolder(std::string& folder, bool shared) {
   folder = SUCCEEDED(SHGetFolderPathA(nullptr, which, nullptr, SHGFP_TYPE_CURRENT, path)) ? path : "";
 }
 
-void IGraphicsWin::PresetFolder(std::string& folder) { AppDataFolder(folder, false); }
-
 void IGraphicsWin::ChooseFile(std::string& fileName, int action, std::string& folder, const char* extensions) {
   if (!mEditorWindow) {
     fileName.clear();

@@ -1,6 +1,7 @@
 #include "editor/x11/IGraphicsX11.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "editor/IPlatformEditor.h"
 
@@ -41,6 +42,23 @@ IRectangle RectangleOf(const XExposeEvent& exposure) {
   return {exposure.x, exposure.y, exposure.x + exposure.width, exposure.y + exposure.height};
 }
 
+// Holds the tick's flag for one call, unless another call holds it.
+class TickGuard final {
+ public:
+  explicit TickGuard(std::atomic_flag& flag) noexcept
+      : mFlag(flag), mHeld(!flag.test_and_set(std::memory_order_acquire)) {}
+  ~TickGuard() {
+    if (mHeld) mFlag.clear(std::memory_order_release);
+  }
+  TickGuard(const TickGuard&) = delete;
+  TickGuard& operator=(const TickGuard&) = delete;
+  bool Held() const noexcept { return mHeld; }
+
+ private:
+  std::atomic_flag& mFlag;
+  bool mHeld;
+};
+
 }  // namespace
 
 std::unique_ptr<IGraphics> CreatePlatformEditor(IPlugBase& plugin, int width, int height, int frameRate) {
@@ -50,7 +68,10 @@ std::unique_ptr<IGraphics> CreatePlatformEditor(IPlugBase& plugin, int width, in
 IGraphicsX11::IGraphicsX11(IPlugBase& plugin, int width, int height, int frameRate)
     : IGraphics(plugin, width, height, frameRate) {}
 
-IGraphicsX11::~IGraphicsX11() { CloseEditorWindow(); }
+IGraphicsX11::~IGraphicsX11() {
+  DropPopupMenu();
+  CloseEditorWindow();
+}
 
 // ---- Opening and closing ----
 
@@ -91,12 +112,17 @@ void* IGraphicsX11::OpenEditorWindow(void* parentWindow) {
 
 void IGraphicsX11::CloseEditorWindow() {
   if (!mConnection) return;
+  const bool menuWasOpen = mMenu != nullptr;
   {
     IX11Connection::Trap trap(*mConnection);
+    mMenu.reset();
     mWindow.reset();
   }
   mConnection.reset();
   mCaptured = false;
+  // Last, when nothing of the window is left: the plugin and the host hear of it, and the host
+  // may even open the editor again from there.
+  if (menuWasOpen) ReportMenuClosed(-1);
 }
 
 void* IGraphicsX11::NativeWindow() {
@@ -107,28 +133,40 @@ void* IGraphicsX11::NativeWindow() {
 // a word; opening it again starts afresh.
 void IGraphicsX11::WindowLost() { CloseEditorWindow(); }
 
-// ---- The host's idle call ----
+int IGraphicsX11::EditorConnectionDescriptor() const {
+  return mConnection ? ConnectionNumber(mConnection->Handle()) : -1;
+}
+
+bool IGraphicsX11::WindowUsable() const { return mWindow && !mWindow->Destroyed() && !mConnection->Broken(); }
+
+// ---- The tick ----
 
 void IGraphicsX11::ServeEditorWindow() {
-  if (!mWindow) return;
+  const TickGuard tick(mServing);
+  if (!tick.Held() || !mWindow) return;
   {
     IX11Connection::Trap trap(*mConnection);
     ServeEvents();
-    if (mWindow && !mWindow->Destroyed() && !mConnection->Broken()) {
+    if (mMenu && WindowUsable()) ServeMenu();
+    if (WindowUsable()) {
       ServeRedraw(TickDue());
       XFlush(mConnection->Handle());
     }
   }
-  if (mWindow && (mWindow->Destroyed() || mConnection->Broken())) WindowLost();
+  if (mWindow && !WindowUsable()) WindowLost();
 }
 
 void IGraphicsX11::ServeEvents() {
-  Display* display = mConnection->Handle();
   XEvent event;
-  // Each event may run a control's code, a popup menu among it, which can end with the window.
-  while (mWindow && !mWindow->Destroyed() && !mConnection->Broken() && XPending(display)) {
-    XNextEvent(display, &event);
-    ServeEvent(event);
+  // Only the events already come: XPending reads what the server has sent without waiting for
+  // more. Each event may run a control's code and the plugin's, which can end with the window.
+  while (WindowUsable() && XPending(mConnection->Handle())) {
+    XNextEvent(mConnection->Handle(), &event);
+    if (mMenu) {
+      ServeEventDuringMenu(event);
+    } else {
+      ServeEvent(event);
+    }
   }
 }
 
@@ -146,8 +184,7 @@ void IGraphicsX11::ServeEvent(const XEvent& event) {
 
 bool IGraphicsX11::TickDue() {
   const Clock::time_point now = Clock::now();
-  const auto period = std::chrono::milliseconds(1000 / (FrameRate() > 0 ? FrameRate() : 1));
-  if (now - mLastTick < period) return false;
+  if (now - mLastTick < std::chrono::milliseconds(TickPeriodMilliseconds())) return false;
   mLastTick = now;
   return true;
 }
@@ -189,45 +226,21 @@ void IGraphicsX11::PressButton(const XButtonEvent& press) {
   XGrabPointer(mConnection->Handle(), mWindow->Id(), False, kPressGrabEvents, GrabModeAsync, GrabModeAsync, None,
                None, press.time);
   mCaptured = true;
-  mMenuRan = false;
-  mReleaseDuringMenu = IX11PopupMenu::Release{};
-  mReleaseAtPress = false;
   PointerPressed(press.x, press.y, keys);
-  if (mMenuRan) EndPressAfterMenu(press);
+  // A menu the press opened holds the pointer now, and the core has taken the press from the control.
+  if (mMenu) mCaptured = false;
 }
 
 void IGraphicsX11::ReleaseButton(const XButtonEvent& release) {
   if (release.button < kLeftButton || release.button > kRightButton) return;
-  XUngrabPointer(mConnection->Handle(), release.time);
+  // An open menu holds the pointer: this release came before it took it, and leaves it the menu's.
+  if (!mMenu) XUngrabPointer(mConnection->Handle(), release.time);
   mCaptured = false;
-  const bool atPress = mReleaseAtPress;
-  mReleaseAtPress = false;
-  PointerReleased(atPress ? mPressX : release.x, atPress ? mPressY : release.y,
-                  KeysFrom(release.state & ~MaskOf(release.button)));
+  PointerReleased(release.x, release.y, KeysFrom(release.state & ~MaskOf(release.button)));
 }
 
 void IGraphicsX11::MovePointer(const XMotionEvent& motion) {
-  // The middle button alone counts as no button, as on Windows.
-  if (!(motion.state & (Button1Mask | Button3Mask)) || !mCaptured) return;
-  PointerDragged(motion.x, motion.y, KeysFrom(motion.state));
-}
-
-// A popup menu that opened on a press takes the pointer, and with it the press's release. The
-// editor still gets the release, where the press was, so that it ends the press's edit on the
-// control that began it (the menu has cleared the capture): at once when it came during the menu,
-// or when it comes (the menu handed the pointer back), if the button is still down.
-void IGraphicsX11::EndPressAfterMenu(const XButtonEvent& press) {
-  const IX11PopupMenu::Release release = mReleaseDuringMenu;
-  mReleaseDuringMenu = IX11PopupMenu::Release{};
-  if (!mWindow || mWindow->Destroyed() || mConnection->Broken()) return;
-  if (release.button != 0) {
-    mCaptured = false;
-    PointerReleased(press.x, press.y, KeysFrom(release.state & ~MaskOf(release.button)));
-  } else {
-    mReleaseAtPress = true;
-    mPressX = press.x;
-    mPressY = press.y;
-  }
+  if (mCaptured) PointerDragged(motion.x, motion.y, KeysFrom(motion.state));
 }
 
 bool IGraphicsX11::RootOrigin(int* x, int* y) const {
@@ -239,6 +252,11 @@ bool IGraphicsX11::RootOrigin(int* x, int* y) const {
 // ---- Resizing ----
 
 void IGraphicsX11::ChangeSize(int width, int height) {
+  if (mMenu) {
+    IX11Connection::Trap trap(*mConnection);
+    mMenu->Cancel();
+    EndMenu();
+  }
   IGraphics::ChangeSize(width, height);
   if (!mWindow || width <= 0 || height <= 0) return;
   IX11Connection::Trap trap(*mConnection);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -13,18 +14,25 @@
 /// The editor on X11: a child window inside the window whose id the host hands over when it opens
 /// the editor, on a display connection of the editor's own, destroyed when the host closes it.
 /// Linux hosts have no window timer to offer a plug-in: they call effEditIdle from their
-/// user-interface thread, and that call serves the window's events and, at most at the editor's
-/// frame rate, the redraw tick that turns the controls' redraw marks into one repaint of their
-/// union, painted into the back buffer and put into the window. The pointer's buttons, its
-/// movement with a button held, and the wheel (buttons 4 and 5) become the editor core's input by
-/// the Windows layer's rules; keys are never taken, so the host's shortcuts keep working.
-/// Selectors get a popup menu drawn with the raster layer from their caption strips.
+/// user-interface thread, and that call is the tick (ServeEditorWindow): it serves the window's
+/// events and, at most at the editor's frame rate, the redraw that turns the controls' redraw marks
+/// into one repaint of their union, painted into the back buffer and put into the window. The
+/// pointer's buttons, its movement with a button held, and the wheel (buttons 4 and 5) become the
+/// editor core's input by the core's rules; keys are never taken, so the host's shortcuts keep
+/// working. Selectors get a popup menu drawn with the raster layer from their caption strips.
 ///
-/// One per plugin instance, for the plugin's whole life; the window and the connection exist only
-/// between opening and closing. Everything here runs on the host's user-interface thread.
+/// Nothing here waits for the user: the editor's connection is not the host's, so a loop of the
+/// editor's own would starve the host's windows. A menu opens on the tick that takes the press and
+/// is served by the later ticks, like the window; its choice reaches the core on the tick that
+/// takes the click or key that makes it.
+///
+/// One per plugin instance, for the plugin's whole life; the window, the connection and a menu
+/// exist only between opening and closing. Everything here runs on the host's user-interface
+/// thread; a tick that finds another thread inside one returns at once.
 class IGraphicsX11 final : public IGraphics {
  public:
   IGraphicsX11(IPlugBase& plugin, int width, int height, int frameRate);
+  /// Closes the window; an open menu ends without a word to the plugin, which is going.
   ~IGraphicsX11() override;
 
   // ---- IGraphics, in the order of its slots ----
@@ -32,80 +40,80 @@ class IGraphicsX11 final : public IGraphics {
   bool PresentRegion(const IRectangle& region) override;
   /// No text entry is ever pending on X11 (see OpenTextEntry): nothing to cancel.
   void CancelTextEntry() override;
-  /// The editor core's resizing, then the editor's window takes the new size.
+  /// An open menu ends without a choice, then the editor core's resizing, then the editor's window
+  /// takes the new size.
   void ChangeSize(int width, int height) override;
   const char* RendererName() override { return "X11"; }
-  /// No message box: X11 has none without a toolkit. The answer is 0, as for a box that could
-  /// not be shown.
-  int ShowAlert(const char* text, const char* caption, int kind) override;
-  /// The popup menu below the rectangle, modal: returns when it has closed. While it is open the
-  /// editor keeps repainting (host automation still moves the knobs) and takes no other input.
-  IChoiceMenu* RunPopupMenu(IChoiceMenu& menu, const IRectangle& rectangle) override;
+  /// Owner's popup menu below the rectangle, pictured with the owner's own caption frames (a
+  /// bitmap control bound to the parameter whose display texts the items are). Returns once the
+  /// menu is shown; it closes, and is reported, on a later tick. While it is open the editor keeps
+  /// repainting (host automation still moves the knobs) and takes no other input. False without a
+  /// window, for an empty menu, or while another menu is open.
+  bool OpenPopupMenu(IControl& owner, IChoiceMenu& menu, const IRectangle& rectangle) override;
   /// Typing a value needs fonts and a keyboard focus that this layer does not take; every control
   /// of this editor that prompts has a menu instead. Nothing opens.
   void OpenTextEntry(IControl* control, const ITextStyle& style, const IRectangle& rectangle,
                      const char* initialText, IParameter* parameter) override;
+  /// The folders by the freedesktop conventions; no dialogs, web pages or clipboard without a
+  /// toolkit (the core's answers).
   void HostFolder(std::string& folder) override;
   void ModuleFolder(std::string& folder) override;
   void DesktopFolder(std::string& folder) override;
   void AppDataFolder(std::string& folder, bool shared) override;
-  void PresetFolder(std::string& folder) override;
-  /// No file, colour or web dialogs without a toolkit: nothing chosen, nothing opened.
-  void ChooseFile(std::string& fileName, int action, std::string& folder, const char* extensions) override;
-  bool ChooseColour(IColour& colour, const char* prompt) override;
-  bool OpenWebPage(const char* address, const char* caption, const char* confirmation, const char* error) override;
   /// Creates the child window in `parentWindow` (an X11 window id in the pointer), on a new
   /// connection to the server DISPLAY names, and paints the whole editor at once (a host that never
   /// idles still shows it). Null, leaving nothing behind, for a parent of 0, one that does not
   /// exist, no DISPLAY, or a server without a 24-bit true-colour visual. Opening again without
   /// closing re-creates the window at the old one's place and size.
   void* OpenEditorWindow(void* parentWindow) override;
-  /// Destroys the window and closes the connection. Nothing when closed.
+  /// Closes an open menu, destroys the window and closes the connection; then the menu is
+  /// reported closed without a choice. Nothing when closed.
   void CloseEditorWindow() override;
   /// The window id in a pointer, or null.
   void* NativeWindow() override;
-  /// The clipboard would need the selection protocol with its waiting; nothing calls it here.
-  bool ReadClipboardText(std::string& text) override;
 
   // ---- IEditorLink ----
   bool OpensWindows() const override { return true; }
-  /// The host's idle call: serves every event waiting on the connection, and the redraw tick when
-  /// a tick period (1000 / frame rate milliseconds) has passed since the last one. A broken
-  /// connection (the server went away) closes the editor quietly. Plugin lock not held.
+  /// The tick: serves every event already come on the connection (the menu's first), an open
+  /// menu's own work, and the redraw when a tick period has passed since the last one. Reads only
+  /// what the server has sent: never waits for it or for the user. A broken connection (the server
+  /// went away) or a destroyed window closes the editor quietly. Plugin lock not held.
   void ServeEditorWindow() override;
+  /// The display connection's descriptor while the window is open, else -1.
+  int EditorConnectionDescriptor() const override;
 
  private:
   /// What the editor's window takes while a press holds the pointer.
   static constexpr unsigned kPressGrabEvents = ButtonPressMask | ButtonReleaseMask | ButtonMotionMask;
 
+  bool WindowUsable() const;
   void ServeEvents();
   void ServeEvent(const XEvent& event);
+  void ServeEventDuringMenu(const XEvent& event);
   void PressButton(const XButtonEvent& press);
   void ReleaseButton(const XButtonEvent& release);
   void MovePointer(const XMotionEvent& motion);
   void NoteExposure(const XExposeEvent& exposure);
   void ServeRedraw(bool tick);
   bool TickDue();
-  void EndPressAfterMenu(const XButtonEvent& press);
   void WindowLost();
-  int RunMenuLoop(IX11PopupMenu& menu);
-  void ServeEventDuringMenu(IX11PopupMenu& menu, const XEvent& event);
+  void ServeMenu();
+  void EndMenu();
+  void ReportMenuClosed(int chosen);
   bool RootOrigin(int* x, int* y) const;
 
+  /// Set while a tick runs: a host calling from two threads at once, or again from inside a call
+  /// the tick made to it, gets the second call back at once.
+  std::atomic_flag mServing = ATOMIC_FLAG_INIT;
   std::unique_ptr<IX11Connection> mConnection;
   std::unique_ptr<IX11ChildWindow> mWindow;
+  /// The menu on the screen, and the core's record of it, until the menu is reported closed.
+  std::unique_ptr<IX11PopupMenu> mMenu;
+  IChoiceMenu* mMenuChoices = nullptr;
   IDoubleClickDetector mClicks;
   /// The exposed part of the window not yet repainted.
   IRectangle mExposed;
   std::chrono::steady_clock::time_point mLastTick;
   /// A press holds the pointer until its release, as the Windows layer's capture does.
   bool mCaptured = false;
-  /// Whether the press being served opened a menu, and the release the menu took from it.
-  bool mMenuRan = false;
-  IX11PopupMenu::Release mReleaseDuringMenu;
-  /// A press whose menu closed with its button still held: its release is the editor's again, and
-  /// is delivered where the press was.
-  bool mReleaseAtPress = false;
-  int mPressX = 0;
-  int mPressY = 0;
 };

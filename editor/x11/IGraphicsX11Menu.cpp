@@ -1,7 +1,7 @@
-// The X11 layer's popup menu: the selectors' choices shown as their own caption frames.
+// The X11 layer's popup menu: the selectors' choices shown as their own caption frames, open across
+// the ticks that serve the editor's window.
 
-#include <poll.h>
-
+#include <utility>
 #include <vector>
 
 #include "core/IParameter.h"
@@ -10,27 +10,16 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// The selector whose choices a menu lists: the bitmap control that prompts with its own rectangle
-// (a control asks with its rectangle for a parameter that has display texts), the topmost if several.
-const IBitmapControl* PromptingSelector(const IGraphics& editor, const IRectangle& rectangle) {
-  for (int i = editor.ControlCount() - 1; i >= 0; --i) {
-    const auto* selector = dynamic_cast<const IBitmapControl*>(editor.Control(i));
-    if (selector && selector->Rectangle() == rectangle && selector->BoundParameter()) return selector;
-  }
-  return nullptr;
-}
-
 // The frame the selector shows for the display text at `position` of its parameter: the caption of
-// that choice. None when the item is not that text (a menu of another making).
+// that choice. None when the owner is no bound bitmap control, or the item is not that text (a
+// menu of another making).
 IMenuItemPicture CaptionOf(const IBitmapControl* selector, int position, const IChoiceItem& item) {
   IMenuItemPicture picture{nullptr, {0, 0, 0, 0}, (item.flags & IChoiceItem::kTicked) != 0,
                            !(item.flags & (IChoiceItem::kGreyed | IChoiceItem::kHeading)) && !item.submenu,
                            (item.flags & IChoiceItem::kDivider) != 0};
-  if (!selector || picture.divider) return picture;
+  const IParameter* parameter = selector ? selector->BoundParameter() : nullptr;
+  if (!parameter || picture.divider) return picture;
   const IBitmapStrip& strip = selector->Strip();
-  const IParameter* parameter = selector->BoundParameter();
   const IDisplayText* text = position < parameter->ValueTextCount() ? parameter->ValueText(position) : nullptr;
   if (!text || item.text != text->text) return picture;
   const int offset = FrameOffset(strip, NearestFrame(strip.frameCount, parameter->Normalise(text->value)));
@@ -43,75 +32,67 @@ IMenuItemPicture CaptionOf(const IBitmapControl* selector, int position, const I
 
 }  // namespace
 
-IChoiceMenu* IGraphicsX11::RunPopupMenu(IChoiceMenu& menu, const IRectangle& rectangle) {
-  ForgetCapture();
-  if (!mWindow || menu.items.empty()) return nullptr;
-  const IBitmapControl* selector = PromptingSelector(*this, rectangle);
+bool IGraphicsX11::OpenPopupMenu(IControl& owner, IChoiceMenu& menu, const IRectangle& rectangle) {
+  if (!WindowUsable() || mMenu || menu.items.empty()) return false;
+  const auto* selector = dynamic_cast<const IBitmapControl*>(&owner);
   std::vector<IMenuItemPicture> items;
   for (std::size_t i = 0; i < menu.items.size(); ++i) {
     items.push_back(CaptionOf(selector, static_cast<int>(i), menu.items[i]));
   }
-  const IMenuPicture picture(std::move(items));
 
   IX11Connection::Trap trap(*mConnection);
   int originX = 0;
   int originY = 0;
-  if (!RootOrigin(&originX, &originY)) return nullptr;
+  if (!RootOrigin(&originX, &originY)) return false;
   // The menu opens below the rectangle, its top-left corner at the rectangle's bottom-left one.
-  std::unique_ptr<IX11PopupMenu> shown =
-      IX11PopupMenu::Open(*mConnection, picture, originX + rectangle.left, originY + rectangle.bottom,
-                          mWindow->PictureVisual(), mWindow->ColourMap());
-  if (!shown) return nullptr;
-  mMenuRan = true;
-  const int chosen = RunMenuLoop(*shown);
-  if (mReleaseDuringMenu.button == 0) mReleaseDuringMenu = shown->LastRelease();
-  // No release yet: the press's button is still down, and the editor takes the pointer back so
-  // that the release comes here, wherever the pointer is then.
-  if (mReleaseDuringMenu.button == 0 && !mWindow->Destroyed() && !mConnection->Broken()) {
-    shown->HandPointerTo(mWindow->Id(), kPressGrabEvents);
-    mReleaseDuringMenu = shown->LastRelease();
-    if (mReleaseDuringMenu.button != 0) XUngrabPointer(mConnection->Handle(), CurrentTime);
+  mMenu = IX11PopupMenu::Open(*mConnection, IMenuPicture(std::move(items)), originX + rectangle.left,
+                              originY + rectangle.bottom, mWindow->PictureVisual(), mWindow->ColourMap());
+  if (!mMenu) return false;
+  mMenuChoices = &menu;
+  return true;
+}
+
+// The menu takes its own events. Of the editor's, exposures are noted for the repaint after it, a
+// release is that of the press that opened the menu (which the core drops), and the window's end
+// closes the menu with it; presses and moves are the menu's to have, as if it held the pointer.
+void IGraphicsX11::ServeEventDuringMenu(const XEvent& event) {
+  if (mMenu->HandleEvent(event)) {
+    if (mMenu->Closed()) EndMenu();
+    return;
   }
-  shown.reset();
+  if (event.xany.window != mWindow->Id()) return;
+  switch (event.type) {
+    case Expose: NoteExposure(event.xexpose); break;
+    case ButtonRelease: ReleaseButton(event.xbutton); break;
+    case DestroyNotify: mWindow->MarkDestroyed(); break;
+    default: break;
+  }
+}
+
+void IGraphicsX11::ServeMenu() {
+  mMenu->Serve();
+  if (mMenu->Closed()) EndMenu();
+}
+
+// The menu closed by itself: a choice, Escape, a click outside, or no pointer to be had.
+void IGraphicsX11::EndMenu() {
+  const int chosen = mMenu->Chosen();
+  mMenu.reset();
   // The clicks in the menu were not the editor's: the next press starts a new series.
   mClicks.Forget();
   // The area under the menu, and everything else, is painted again.
   mExposed = IRectangle{0, 0, Width(), Height()};
-  if (chosen < 0) return nullptr;
-  menu.chosenIndex = chosen;
-  return &menu;
+  ReportMenuClosed(chosen);
 }
 
-// Modal: the menu's events until it closes, the editor's exposures and redraw ticks meanwhile.
-int IGraphicsX11::RunMenuLoop(IX11PopupMenu& menu) {
-  Display* display = mConnection->Handle();
-  const auto period = std::chrono::milliseconds(1000 / (FrameRate() > 0 ? FrameRate() : 1));
-  XEvent event;
-  while (!menu.Closed()) {
-    while (!menu.Closed() && XPending(display)) {
-      XNextEvent(display, &event);
-      if (!menu.HandleEvent(event)) ServeEventDuringMenu(menu, event);
-    }
-    if (mConnection->Broken() || mWindow->Destroyed()) menu.Cancel();
-    if (menu.Closed()) break;
-    ServeRedraw(TickDue());
-    XFlush(display);
-    pollfd readable{ConnectionNumber(display), POLLIN, 0};
-    poll(&readable, 1, static_cast<int>(period.count()));
+void IGraphicsX11::ReportMenuClosed(int chosen) {
+  IChoiceMenu* choices = std::exchange(mMenuChoices, nullptr);
+  // The core may have dropped its record (the plugin is going): nothing is written into it then.
+  if (!choices || !PopupMenuOpen()) return;
+  if (chosen < 0) {
+    PopupMenuClosed(nullptr);
+    return;
   }
-  return menu.Chosen();
-}
-
-void IGraphicsX11::ServeEventDuringMenu(IX11PopupMenu& menu, const XEvent& event) {
-  if (event.xany.window != mWindow->Id()) return;
-  if (event.type == Expose) NoteExposure(event.xexpose);
-  // A quick click's release can reach the editor before the menu holds the pointer.
-  if (event.type == ButtonRelease && event.xbutton.button <= Button3) {
-    mReleaseDuringMenu = IX11PopupMenu::Release{event.xbutton.button, event.xbutton.x_root, event.xbutton.y_root,
-                                                event.xbutton.state};
-  }
-  if (event.type == DestroyNotify) {
-    mWindow->MarkDestroyed();
-    menu.Cancel();
-  }
+  choices->chosenIndex = chosen;
+  PopupMenuClosed(choices);
 }

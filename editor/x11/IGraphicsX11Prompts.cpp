@@ -1,6 +1,6 @@
 // The X11 layer's prompts and places apart from the popup menu. Nothing in this editor calls them;
-// they answer as a desktop without a toolkit can: folders by the freedesktop conventions, and no
-// dialogs.
+// they answer as a desktop without a toolkit can: folders by the freedesktop conventions; the
+// dialogs, web pages and the clipboard are the core's, which has none.
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -34,8 +34,6 @@ std::string FolderFromEnvironment(const char* variable, const char* underHome) {
 
 void IGraphicsX11::CancelTextEntry() {}
 
-int IGraphicsX11::ShowAlert(const char*, const char*, int) { return 0; }
-
 void IGraphicsX11::OpenTextEntry(IControl*, const ITextStyle&, const IRectangle&, const char*, IParameter*) {}
 
 void IGraphicsX11::HostFolder(std::string& folder) {
@@ -55,17 +53,4 @@ void IGraphicsX11::DesktopFolder(std::string& folder) { folder = FolderFromEnvir
 
 void IGraphicsX11::AppDataFolder(std::string& folder, bool shared) {
   folder = shared ? std::string("/usr/local/share/") : FolderFromEnvironment("XDG_DATA_HOME", "/.local/share");
-}
-
-void IGraphicsX11::PresetFolder(std::string& folder) { AppDataFolder(folder, false); }
-
-void IGraphicsX11::ChooseFile(std::string& fileName, int, std::string&, const char*) { fileName.clear(); }
-
-bool IGraphicsX11::ChooseColour(IColour&, const char*) { return false; }
-
-bool IGraphicsX11::OpenWebPage(const char*, const char*, const char*, const char*) { return false; }
-
-bool IGraphicsX11::ReadClipboardText(std::string& text) {
-  text.clear();
-  return false;
 }

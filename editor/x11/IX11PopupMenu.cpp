@@ -3,9 +3,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
-#include <chrono>
 #include <new>
-#include <thread>
 
 #include "editor/x11/IX11PutImage.h"
 
@@ -15,16 +13,12 @@ constexpr long kMenuEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask 
 constexpr unsigned kPointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
 // The wheel turns nothing in a menu and does not close it.
 constexpr unsigned kFirstWheelButton = 4;
-// How long the menu waits for a grab another client holds: 25 tries, 4 ms apart.
-constexpr int kGrabAttempts = 25;
-constexpr auto kGrabRetryPause = std::chrono::milliseconds(4);
 
 }  // namespace
 
-std::unique_ptr<IX11PopupMenu> IX11PopupMenu::Open(IX11Connection& connection, const IMenuPicture& picture,
-                                                   int rootX, int rootY, Visual* visual,
-                                                   Colormap colourMap) noexcept {
-  std::unique_ptr<IX11PopupMenu> menu(new (std::nothrow) IX11PopupMenu(connection, picture));
+std::unique_ptr<IX11PopupMenu> IX11PopupMenu::Open(IX11Connection& connection, IMenuPicture picture, int rootX,
+                                                   int rootY, Visual* visual, Colormap colourMap) noexcept {
+  std::unique_ptr<IX11PopupMenu> menu(new (std::nothrow) IX11PopupMenu(connection, std::move(picture)));
   if (!menu || !menu->Make(rootX, rootY, visual, colourMap)) return nullptr;
   return menu;
 }
@@ -53,41 +47,43 @@ bool IX11PopupMenu::Make(int x, int y, Visual* visual, Colormap colourMap) noexc
   XMapRaised(display, mWindow);
   if (!mConnection.SyncSucceeded()) return false;
   Draw();
-  // Modal: every click, wherever it is, comes to the menu. The press that opened the menu holds
-  // the editor's grab, which this one replaces (same client). Another client may hold the pointer
-  // or the keyboard for a moment: the grabs are tried again for a while. Without the keyboard the
-  // menu still works with the pointer.
-  for (int attempt = 0; attempt < kGrabAttempts && !mPointerHeld; ++attempt) {
-    if (attempt > 0) std::this_thread::sleep_for(kGrabRetryPause);
+  mOpened = std::chrono::steady_clock::now();
+  TakeInput();
+  return mConnection.SyncSucceeded();
+}
+
+// Every click, wherever it is, and every key come to the menu. The press that opened the menu
+// holds the editor's grab, which this one replaces (same client). Another client may hold the
+// pointer or the keyboard for a moment: the ticks try again, never a wait here.
+void IX11PopupMenu::TakeInput() noexcept {
+  Display* display = mConnection.Handle();
+  if (!mPointerHeld) {
     mPointerHeld = XGrabPointer(display, mWindow, False, kPointerEvents, GrabModeAsync, GrabModeAsync, None, None,
                                 CurrentTime) == GrabSuccess;
   }
-  if (!mPointerHeld) return false;
-  for (int attempt = 0; attempt < kGrabAttempts && !mKeyboardHeld; ++attempt) {
-    if (attempt > 0) std::this_thread::sleep_for(kGrabRetryPause);
+  if (!mKeyboardHeld) {
     mKeyboardHeld = XGrabKeyboard(display, mWindow, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
   }
-  return mConnection.SyncSucceeded();
+}
+
+void IX11PopupMenu::Serve() noexcept {
+  if (mClosed || (mPointerHeld && mKeyboardHeld)) return;
+  if (std::chrono::steady_clock::now() - mOpened <= kGrabPatience) {
+    TakeInput();
+  } else if (!mPointerHeld) {
+    // A menu that never got the pointer would wait for clicks that go elsewhere.
+    mClosed = true;
+  }
 }
 
 IX11PopupMenu::~IX11PopupMenu() {
   Display* display = mConnection.Handle();
   if (mKeyboardHeld) XUngrabKeyboard(display, CurrentTime);
-  if (mPointerHeld) XUngrabPointer(display, CurrentTime);
+  // Whether the menu took the pointer or not: then the press that opened it still holds it.
+  XUngrabPointer(display, CurrentTime);
   if (mContext) XFreeGC(display, mContext);
   if (mWindow) XDestroyWindow(display, mWindow);
   XFlush(display);
-}
-
-void IX11PopupMenu::HandPointerTo(Window window, unsigned eventMask) noexcept {
-  if (!mPointerHeld) return;
-  Display* display = mConnection.Handle();
-  // The same client's grab moves to the other window at once: no event can slip past both.
-  XGrabPointer(display, window, False, eventMask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
-  mPointerHeld = false;
-  XSync(display, False);
-  XEvent event;
-  while (XCheckTypedWindowEvent(display, mWindow, ButtonRelease, &event)) HandleRelease(event.xbutton);
 }
 
 bool IX11PopupMenu::HandleEvent(const XEvent& event) noexcept {
@@ -118,7 +114,6 @@ void IX11PopupMenu::HandlePress(const XButtonEvent& press) noexcept {
 
 void IX11PopupMenu::HandleRelease(const XButtonEvent& release) noexcept {
   if (release.button >= kFirstWheelButton) return;
-  mRelease = Release{release.button, release.x_root, release.y_root, release.state};
   const int item = mPicture.SelectableItemAt(release.x, release.y);
   if (item >= 0) Choose(item);
 }

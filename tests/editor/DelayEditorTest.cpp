@@ -300,6 +300,78 @@ TEST(DelayEditor, ThePanModeMenuListsItsChoicesAsAddedAndSetsTheChosenValue) {
   }
 }
 
+// A menu that stays open after the press, as the X11 layer's does, closes on a later tick: the
+// host hears the same calls with the same values as from a modal menu, whenever the press's
+// release comes (before the menu closes, after it, or never, outside the window), and closing the
+// editor closes the menu as without a choice. The next press is an ordinary one.
+TEST(DelayEditor, AMenuThatStaysOpenGivesTheHostTheCallsOfAModalMenu) {
+  enum class Release { BeforeTheMenuCloses, AfterIt, Never };
+  struct Case {
+    const char* name;
+    int choice;
+    Release release;
+    bool editorClosed;  ///< the menu closes with the editor
+  };
+  const Case cases[] = {
+      {"chosen, released first", 1, Release::BeforeTheMenuCloses, false},
+      {"chosen, released after", 2, Release::AfterIt, false},
+      {"chosen, never released", 1, Release::Never, false},
+      {"closed without a choice", -1, Release::BeforeTheMenuCloses, false},
+      {"closed with the editor", -1, Release::BeforeTheMenuCloses, true},
+  };
+  const auto selectorCalls = [](HostedEditor& editor) {
+    return editor.CallsOf({audioMasterBeginEdit, audioMasterAutomate, audioMasterEndEdit});
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostedEditor modal;
+    modal.Ui().menuChoice = c.choice;
+    modal.Ui().PointerPressed(400, 296, kLeft);
+    modal.Ui().PointerReleased(400, 296, kLeft);
+
+    HostedEditor editor;
+    int parent = 0;
+    ASSERT_EQ(editor.fx.Dispatch(effEditOpen, 0, 0, &parent), 1);
+    editor.fx.Host().ForgetCalls();
+    RecordingGraphics& ui = editor.Ui();
+    ui.menusStayOpen = true;
+    ui.menuChoice = c.choice;
+    ui.PointerPressed(400, 296, kLeft);
+    ASSERT_EQ(ui.menus.size(), 1u);
+    EXPECT_EQ(ui.menus[0].owner, &editor.Control(kPanModeSelector));
+    EXPECT_TRUE(ui.PopupMenuOpen());
+    EXPECT_EQ(ui.CaptureIndex(), -1) << "the menu holds the pointer";
+    ASSERT_EQ(selectorCalls(editor).size(), 1u) << "the press's begin edit, nothing yet from the menu";
+    if (c.release == Release::BeforeTheMenuCloses) ui.PointerReleased(400, 296, kLeft);
+    if (c.editorClosed) {
+      EXPECT_EQ(editor.fx.Dispatch(effEditClose), 1);
+    } else {
+      ui.CloseMenu();
+    }
+    EXPECT_FALSE(ui.PopupMenuOpen());
+    if (c.release == Release::AfterIt) ui.PointerReleased(400, 296, kLeft);
+
+    const std::vector<HostCall> expected = selectorCalls(modal);
+    const std::vector<HostCall> calls = selectorCalls(editor);
+    ASSERT_EQ(calls.size(), expected.size());
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(calls[i].opcode, expected[i].opcode);
+      EXPECT_EQ(calls[i].index, expected[i].index);
+      EXPECT_EQ(calls[i].opt, expected[i].opt);
+    }
+    EXPECT_EQ(editor.fx.ValueOf(kPanMode), modal.fx.ValueOf(kPanMode));
+
+    editor.fx.Host().ForgetCalls();
+    ui.PointerPressed(186, 120, kLeft);
+    ui.PointerReleased(186, 120, kLeft);
+    const std::vector<HostCall> press = selectorCalls(editor);
+    ASSERT_EQ(press.size(), 2u);
+    EXPECT_EQ(press[0].opcode, audioMasterBeginEdit);
+    EXPECT_EQ(press[1].opcode, audioMasterEndEdit);
+  }
+}
+
 TEST(DelayEditor, TheMenuTicksTheCurrentChoice) {
   HostedEditor editor;
   editor.SetPlain(kPanMode, kPanPingPong);

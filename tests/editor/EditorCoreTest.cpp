@@ -308,6 +308,40 @@ TEST(ChangeSize, DropsTheControlsRemakesTheBackBufferAndTellsTheHost) {
   EXPECT_TRUE(editor.Ui().RepaintRegion(IRectangle{0, 0, 800, 600}));
 }
 
+// The rules every window layer takes from the core: the redraw tick's period from the frame rate,
+// and which buttons drag (the middle button alone is no button on any platform).
+TEST(WindowLayerRules, TheTickPeriodComesFromTheFrameRate) {
+  struct Case {
+    int frameRate;
+    int milliseconds;
+  };
+  HostedEditor editor;
+  for (const Case c : {Case{120, 8}, Case{60, 16}, Case{1000, 1}, Case{5000, 1}, Case{0, 1000}, Case{-3, 1000}}) {
+    SCOPED_TRACE(c.frameRate);
+    const RecordingGraphics ui(editor.fx.Plug(), 736, 512, c.frameRate);
+    EXPECT_EQ(ui.TickPeriodMilliseconds(), c.milliseconds);
+  }
+}
+
+TEST(WindowLayerRules, OnlyTheLeftOrRightButtonDrags) {
+  struct Case {
+    const char* name;
+    IMouseKeys keys;
+    bool drags;
+  };
+  const Case cases[] = {{"left", kLeft, true},
+                        {"right", {false, true, false, false, false}, true},
+                        {"none held (the middle button alone)", {false, false, true, false, false}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostedEditor editor;
+    const double before = editor.Control(kDryVolumeKnob).Value();
+    editor.Ui().PointerPressed(48, 350, kLeft);
+    editor.Ui().PointerDragged(48, 340, c.keys);
+    EXPECT_EQ(editor.Control(kDryVolumeKnob).Value() != before, c.drags);
+  }
+}
+
 TEST(ValueEntry, AParameterWithoutTextsIsTypedInABoxOverTheControlsMiddle) {
   HostedEditor editor;
   IControl& knob = editor.Control(kDelayTimeKnob);

@@ -1,25 +1,46 @@
 #include "RecordingGraphics.h"
 
+#include <utility>
+
 bool RecordingGraphics::PresentRegion(const IRectangle& region) {
   presented.push_back(region);
   return true;
 }
 
-IChoiceMenu* RecordingGraphics::RunPopupMenu(IChoiceMenu& menu, const IRectangle& rectangle) {
-  ShownMenu shown{{}, {}, rectangle};
+bool RecordingGraphics::OpenPopupMenu(IControl& owner, IChoiceMenu& menu, const IRectangle& rectangle) {
+  ShownMenu shown{{}, {}, rectangle, &owner};
   for (const IChoiceItem& item : menu.items) {
     shown.texts.push_back(item.text);
     shown.flags.push_back(item.flags);
   }
   menus.push_back(shown);
-  if (menuChoice < 0) return nullptr;
-  menu.chosenIndex = menuChoice;
-  return &menu;
+  mShownMenu = &menu;
+  if (!menusStayOpen) CloseMenu();
+  return true;
+}
+
+void RecordingGraphics::CloseMenu() {
+  IChoiceMenu* menu = std::exchange(mShownMenu, nullptr);
+  if (!menu) return;
+  if (menuChoice < 0) {
+    PopupMenuClosed(nullptr);
+    return;
+  }
+  menu->chosenIndex = menuChoice;
+  PopupMenuClosed(menu);
 }
 
 void RecordingGraphics::OpenTextEntry(IControl* control, const ITextStyle&, const IRectangle& rectangle,
                                       const char* initialText, IParameter* parameter) {
   entries.push_back({control, rectangle, initialText ? initialText : "", parameter});
+}
+
+void RecordingGraphics::CloseEditorWindow() {
+  mOpen = false;
+  if (!mShownMenu) return;
+  const int choice = std::exchange(menuChoice, -1);
+  CloseMenu();
+  menuChoice = choice;
 }
 
 void* RecordingGraphics::OpenEditorWindow(void*) {

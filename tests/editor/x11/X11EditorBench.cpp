@@ -1,10 +1,15 @@
 // What the X11 editor costs the host's user-interface thread: one idle call with nothing to do (a
-// host makes 20 to 60 a second), and the repaint of one knob's rectangle as a redraw tick does it
+// host makes 20 to 60 a second), the repaint of one knob's rectangle as a redraw tick does it
 // (background and knob drawn into the back buffer, the rectangle put into the window, flushed to
-// the server). Starts an X server of its own.
+// the server), and idle calls while a selector's menu is open, with the longest of them (what a
+// host that times its idle calls sees). Starts an X server of its own.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+
+#include "SyntheticInput.h"
 #include "TestHost.h"
 #include "TestHostWindow.h"
 #include "XvfbServer.h"
@@ -77,7 +82,41 @@ void WholeEditorRepaint(benchmark::State& state) {
   state.SetLabel("736 x 512 pixels: all 23 controls drawn, one XPutImage, flushed (opening, exposure)");
 }
 
+// The "Pan mode" selector's centre, and the "Delay time" knob's parameter, in the delay's layout.
+constexpr int kSelectorX = 400;
+constexpr int kSelectorY = 296;
+constexpr int kKnobParameter = 0;
+
+// Every call serves the open menu and the window; with an argument n, the host's automation moves
+// a knob before every n-th call, whose repaint the next redraw tick makes.
+void IdleWithTheMenuOpen(benchmark::State& state) {
+  OpenEditor open;
+  if (!open.opened) return state.SkipWithError("no editor window");
+  SyntheticInput input(open.window->Connection());
+  input.MoveTo(kSelectorX, kSelectorY);
+  input.Press(kLeftButton);
+  input.Release(kLeftButton);
+  for (int call = 0; call < 1000 && !open.editor->PopupMenuOpen(); ++call) open.Idle();
+  if (!open.editor->PopupMenuOpen()) return state.SkipWithError("no menu opened");
+  using Clock = std::chrono::steady_clock;
+  const long automationEvery = state.range(0);
+  Clock::duration longest{};
+  long calls = 0;
+  for (auto _ : state) {
+    if (automationEvery > 0 && ++calls % automationEvery == 0) {
+      open.effect->setParameter(open.effect, kKnobParameter, (calls / automationEvery) % 2 ? 0.8f : 0.2f);
+    }
+    const Clock::time_point start = Clock::now();
+    open.Idle();
+    longest = std::max(longest, Clock::now() - start);
+  }
+  if (!open.editor->PopupMenuOpen()) return state.SkipWithError("the menu closed");
+  state.counters["longest_us"] = std::chrono::duration<double, std::micro>(longest).count();
+  state.SetLabel(automationEvery > 0 ? "menu open, a knob automated every n-th call" : "menu open, nothing else");
+}
+
 BENCHMARK(IdleWithNothingToDo)->Unit(benchmark::kMicrosecond);
+BENCHMARK(IdleWithTheMenuOpen)->Arg(0)->Arg(10)->Unit(benchmark::kMicrosecond);
 BENCHMARK(KnobRectangleRepaint)->Unit(benchmark::kMicrosecond);
 BENCHMARK(WholeEditorRepaint)->Unit(benchmark::kMicrosecond);
 

@@ -34,39 +34,6 @@ private:
   std::string mPrevious;
 };
 
-// Processes blocks of silence on a thread of its own, as a host's audio thread does, and counts them.
-class AudioThread {
-public:
-  explicit AudioThread(AEffect* effect) : mThread([this, effect] { Run(effect); }) {}
-  ~AudioThread() {
-    mStop = true;
-    mThread.join();
-  }
-  long Blocks() const { return mBlocks; }
-
-private:
-  void Run(AEffect* effect) {
-    std::vector<float> left(256), right(256), outLeft(256), outRight(256);
-    float* inputs[] = {left.data(), right.data()};
-    float* outputs[] = {outLeft.data(), outRight.data()};
-    while (!mStop) {
-      effect->processReplacing(effect, inputs, outputs, 256);
-      ++mBlocks;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
-
-  std::atomic<bool> mStop{false};
-  std::atomic<long> mBlocks{0};
-  std::thread mThread;
-};
-
-void StartProcessing(X11EditorSession& session) {
-  session.Effect()->dispatcher(session.Effect(), effSetSampleRate, 0, 0, nullptr, 44100.f);
-  session.Dispatch(effSetBlockSize, 0, 256);
-  session.Dispatch(effMainsChanged, 0, 1);
-}
-
 TEST(X11EditorLife, TwoEditorsAtOnceEachShowTheirOwnPlugin) {
   X11EditorSession first;
   X11EditorSession second(SharedServer().DisplayName(), kHostX, kHostY + 600);
@@ -194,7 +161,7 @@ TEST(X11EditorLife, TheServerGoingAwayClosesTheEditorQuietlyWhileTheAudioGoesOn)
   ASSERT_TRUE(server.Start()) << server.Failure();
   DisplayEnvironment display(server.DisplayName());
   X11EditorSession session(server.DisplayName());
-  StartProcessing(session);
+  session.StartProcessing();
   ASSERT_TRUE(session.Open());
   session.IdleFor(20);
   AudioThread audio(session.Effect());

@@ -83,6 +83,12 @@ void X11EditorSession::CloseInstance() {
   mPlug = nullptr;
 }
 
+void X11EditorSession::StartProcessing() {
+  mEffect->dispatcher(mEffect, effSetSampleRate, 0, 0, nullptr, 44100.f);
+  Dispatch(effSetBlockSize, 0, 256);
+  Dispatch(effMainsChanged, 0, 1);
+}
+
 bool X11EditorSession::IdleUntil(const std::function<bool()>& done, int milliseconds) {
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
   for (;;) {
@@ -98,6 +104,11 @@ void X11EditorSession::IdleFor(int milliseconds) {
 }
 
 bool X11EditorSession::IdleUntilWindowShowsBackBuffer() {
+  const IRasterBitmap* back = Editor()->BackBuffer();
+  return IdleUntilWindowShowsBackBuffer(IRectangle{0, 0, back->Width(), back->Height()});
+}
+
+bool X11EditorSession::IdleUntilWindowShowsBackBuffer(const IRectangle& area) {
   IGraphics* editor = Editor();
   return IdleUntil([&] {
     const std::vector<Window> children = mWindow->Children();
@@ -105,8 +116,8 @@ bool X11EditorSession::IdleUntilWindowShowsBackBuffer() {
     const std::unique_ptr<IMemoryBitmap> shown = CaptureWindow(mWindow->Connection(), children[0]);
     const IRasterBitmap* back = editor->BackBuffer();
     if (!shown || shown->Width() != back->Width() || shown->Height() != back->Height()) return false;
-    for (int y = 0; y < back->Height(); ++y) {
-      for (int x = 0; x < back->Width(); ++x) {
+    for (int y = area.top; y < area.bottom; ++y) {
+      for (int x = area.left; x < area.right; ++x) {
         if ((back->Row(y)[x] | 0xff000000u) != shown->Row(y)[x]) return false;
       }
     }
@@ -123,6 +134,24 @@ std::vector<editorgestures::ExpectedCall> X11EditorSession::EditCalls() const {
     calls.push_back({call.opcode, call.index, call.opcode == audioMasterAutomate ? call.opt : 0.f});
   }
   return calls;
+}
+
+AudioThread::AudioThread(AEffect* effect) : mThread([this, effect] { Run(effect); }) {}
+
+AudioThread::~AudioThread() {
+  mStop = true;
+  mThread.join();
+}
+
+void AudioThread::Run(AEffect* effect) {
+  std::vector<float> left(256), right(256), outLeft(256), outRight(256);
+  float* inputs[] = {left.data(), right.data()};
+  float* outputs[] = {outLeft.data(), outRight.data()};
+  while (!mStop) {
+    effect->processReplacing(effect, inputs, outputs, 256);
+    ++mBlocks;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 StandardErrorCapture::StandardErrorCapture() {

@@ -4,12 +4,15 @@
 // look at the editor's back buffer) and driven through its effect record only, as a host does,
 // with the test host recording every call.
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TestHost.h"
+#include "editor/IRectangle.h"
 #include "tests/editor/EditorGestures.h"
 #include "vst/VstAbi.h"
 
@@ -57,6 +60,8 @@ public:
   void Close() { Dispatch(effEditClose); }
   /// effClose now (the session then holds no instance).
   void CloseInstance();
+  /// The sample rate, the block size and processing on, as a host does before it processes.
+  void StartProcessing();
 
   /// Calls effEditIdle, as a host's idle timer does, until `done` holds or `milliseconds` pass;
   /// whether it held.
@@ -65,6 +70,8 @@ public:
   void IdleFor(int milliseconds);
   /// Idles until the window shows exactly the back buffer; whether it came to.
   bool IdleUntilWindowShowsBackBuffer();
+  /// The same for one area of the window, the rest left aside (another window may cover it).
+  bool IdleUntilWindowShowsBackBuffer(const IRectangle& area);
 
   /// The normalised value the host reads for a parameter.
   double ParameterValue(int index) const { return mEffect->getParameter(mEffect, index); }
@@ -83,6 +90,24 @@ private:
   AEffect* mEffect = nullptr;
   std::unique_ptr<TestHostWindow> mWindow;
   std::unique_ptr<SyntheticInput> mInput;
+};
+
+/// Processes blocks of silence on a thread of its own, as a host's audio thread does, and counts
+/// them, until destroyed.
+class AudioThread {
+public:
+  explicit AudioThread(AEffect* effect);
+  ~AudioThread();
+  AudioThread(const AudioThread&) = delete;
+  AudioThread& operator=(const AudioThread&) = delete;
+  long Blocks() const { return mBlocks; }
+
+private:
+  void Run(AEffect* effect);
+
+  std::atomic<bool> mStop{false};
+  std::atomic<long> mBlocks{0};
+  std::thread mThread;
 };
 
 /// Everything written to the process's standard error while it exists (Xlib prints its errors

@@ -4,13 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 
+#include <cstddef>
+#include <string>
 #include <thread>
 
 #include "SyntheticInput.h"
 #include "TestHostWindow.h"
 #include "WindowCapture.h"
 #include "X11EditorSession.h"
+#include "XvfbServer.h"
 #include "editor/IGraphics.h"
 #include "editor/x11/IDoubleClickDetector.h"
 
@@ -195,6 +201,37 @@ TEST_F(X11EditorInput, TheWheelTurnsTheKnobByWholeNotches) {
     EXPECT_NEAR(calls.back().value, AfterWheel(wheel), 1e-6);
     EXPECT_NEAR(session.ParameterValue(kKnobParameter), AfterWheel(wheel), 1e-6);
   }
+}
+
+// A format whose host waits on descriptors registers the editor's connection and calls the tick
+// when it is readable. The descriptor is the open connection's socket to the server, -1 once
+// closed; the wheel turned over the knob makes it readable, and the one tick called then serves
+// the turn.
+TEST_F(X11EditorInput, TheConnectionsDescriptorTellsAHostWhenToServeTheEditor) {
+  IGraphics& editor = *session.Editor();
+  const int descriptor = editor.EditorConnectionDescriptor();
+  ASSERT_GE(descriptor, 0);
+  sockaddr_un peer{};
+  socklen_t length = sizeof peer;
+  ASSERT_EQ(getpeername(descriptor, reinterpret_cast<sockaddr*>(&peer), &length), 0);
+  EXPECT_EQ(peer.sun_family, AF_UNIX);
+  std::string path(peer.sun_path, length - offsetof(sockaddr_un, sun_path));
+  if (!path.empty() && path[0] == '\0') path.erase(0, 1);  // the abstract name the server also offers
+  path.erase(path.find_last_not_of('\0') + 1);
+  const std::string display = SharedServer().DisplayName();
+  EXPECT_EQ(path, "/tmp/.X11-unix/X" + display.substr(1));
+
+  session.Input().Click(kWheelUp);
+  pollfd readable{descriptor, POLLIN, 0};
+  ASSERT_EQ(poll(&readable, 1, 2000), 1);
+  session.Dispatch(effEditIdle);
+  ASSERT_EQ(session.EditCalls().size(), 1u);
+  EXPECT_NEAR(session.EditCalls()[0].value, start + 0.01, 1e-6);
+
+  session.Close();
+  EXPECT_EQ(editor.EditorConnectionDescriptor(), -1);
+  ASSERT_TRUE(session.Open());
+  EXPECT_GE(editor.EditorConnectionDescriptor(), 0);
 }
 
 TEST_F(X11EditorInput, AQuickSecondClickIsADoubleClickThatRestoresTheAttachedValue) {

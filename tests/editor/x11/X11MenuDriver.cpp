@@ -2,47 +2,38 @@
 
 #include <X11/keysym.h>
 
-#include <chrono>
-
-#include "SyntheticInput.h"
 #include "WindowCapture.h"
 
 namespace x11test {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr auto kMenuTimeout = std::chrono::seconds(5);
-
-// Whether another client holds the pointer and the keyboard: our own grabs fail then.
-bool MenuHoldsInput(Display* display) {
-  const Window root = DefaultRootWindow(display);
-  const int pointer = XGrabPointer(display, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
-                                   CurrentTime);
-  if (pointer == GrabSuccess) XUngrabPointer(display, CurrentTime);
-  const int keyboard = XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime);
-  if (keyboard == GrabSuccess) XUngrabKeyboard(display, CurrentTime);
-  XSync(display, False);
-  return pointer == AlreadyGrabbed && keyboard == AlreadyGrabbed;
-}
+// Tests stop the server under an open menu on purpose; the driver's connection breaks with it.
+void StayAlive(Display*, void*) {}
 
 }  // namespace
 
-X11MenuDriver::X11MenuDriver(const std::string& displayName, Ending ending, int choice, int outsideX, int outsideY)
-    : mThread(&X11MenuDriver::Drive, this, displayName, ending, choice, outsideX, outsideY) {}
+X11MenuDriver::X11MenuDriver(const std::string& displayName)
+    : mDisplay(XOpenDisplay(displayName.c_str())), mInput(std::make_unique<SyntheticInput>(mDisplay)) {
+  if (mDisplay) XSetIOErrorExitHandler(mDisplay, StayAlive, nullptr);
+}
 
-X11MenuDriver::~X11MenuDriver() { mThread.join(); }
+X11MenuDriver::~X11MenuDriver() {
+  mInput.reset();
+  if (mDisplay) XCloseDisplay(mDisplay);
+}
 
 // The viewable override-redirect window among the screen's top-level windows.
-Window X11MenuDriver::FindMenu(Display* display) {
+Window X11MenuDriver::FindMenu() {
+  if (!mDisplay) return 0;
   Window root = 0;
   Window parent = 0;
   Window* children = nullptr;
   unsigned count = 0;
   Window menu = 0;
-  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
+  if (!XQueryTree(mDisplay, DefaultRootWindow(mDisplay), &root, &parent, &children, &count)) return 0;
   for (unsigned i = 0; i < count; ++i) {
     XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display, children[i], &attributes) && attributes.override_redirect &&
+    if (XGetWindowAttributes(mDisplay, children[i], &attributes) && attributes.override_redirect &&
         attributes.map_state == IsViewable) {
       menu = children[i];
       mX = attributes.x;
@@ -53,66 +44,63 @@ Window X11MenuDriver::FindMenu(Display* display) {
   return menu;
 }
 
-void X11MenuDriver::Drive(std::string displayName, Ending ending, int choice, int outsideX, int outsideY) {
-  Display* display = XOpenDisplay(displayName.c_str());
-  if (!display) return;
-  const Clock::time_point deadline = Clock::now() + kMenuTimeout;
-  Window menu = 0;
-  while (Clock::now() < deadline && !(menu = FindMenu(display))) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+// Whether another client holds the pointer and the keyboard: our own grabs fail then.
+bool X11MenuDriver::MenuHoldsInput() {
+  const Window root = DefaultRootWindow(mDisplay);
+  const int pointer = XGrabPointer(mDisplay, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
+                                   CurrentTime);
+  if (pointer == GrabSuccess) XUngrabPointer(mDisplay, CurrentTime);
+  const int keyboard = XGrabKeyboard(mDisplay, root, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+  if (keyboard == GrabSuccess) XUngrabKeyboard(mDisplay, CurrentTime);
+  XSync(mDisplay, False);
+  return pointer == AlreadyGrabbed && keyboard == AlreadyGrabbed;
+}
+
+bool X11MenuDriver::Shown() {
+  const Window menu = FindMenu();
+  if (!menu || !MenuHoldsInput()) return false;
+  if (menu != mPictured) {
+    mPicture = CaptureWindow(mDisplay, menu);
+    mPictured = menu;
   }
-  while (menu && Clock::now() < deadline && !MenuHoldsInput(display)) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  return mPicture != nullptr;
+}
+
+bool X11MenuDriver::OnScreen() { return FindMenu() != 0; }
+
+void X11MenuDriver::End(Ending ending, int choice, int outsideX, int outsideY) {
+  const bool releasedFirst = ending == Ending::Choose || ending == Ending::Escape || ending == Ending::ClickOutside;
+  if (releasedFirst) mInput->Release(kLeftButton);
+  switch (ending) {
+    case Ending::Choose:
+    case Ending::ChooseHolding:
+    case Ending::ChooseAfterClick:
+      for (int step = 0; step <= choice; ++step) {
+        mInput->PressKey(XK_Down);
+        mInput->ReleaseKey(XK_Down);
+      }
+      mInput->PressKey(XK_Return);
+      mInput->ReleaseKey(XK_Return);
+      break;
+    case Ending::DragToItem:
+      // Into the middle of the item's row (one frame pixel, then 32 pixels a caption).
+      mInput->MoveTo(mX + mPicture->Width() / 2, mY + 1 + 32 * choice + 16);
+      mInput->Release(kLeftButton);
+      break;
+    case Ending::Escape:
+      mInput->PressKey(XK_Escape);
+      mInput->ReleaseKey(XK_Escape);
+      break;
+    case Ending::ClickOutside:
+      mInput->MoveTo(outsideX, outsideY);
+      mInput->Click(kLeftButton);
+      break;
   }
-  if (menu && Clock::now() >= deadline) {
-    // Never left open: the test's thread waits inside the modal menu until it closes. A press
-    // outside it closes it with or without the keyboard.
-    SyntheticInput input(display);
-    input.MoveTo(1, 1);
-    input.Click(kLeftButton);
-  } else if (menu) {
-    mPicture = CaptureWindow(display, menu);
-    mShown = true;
-    SyntheticInput input(display);
-    const bool held = ending != Ending::ChooseHolding && ending != Ending::DragToItem &&
-                      ending != Ending::ChooseAfterClick;
-    if (held) input.Release(kLeftButton);
-    switch (ending) {
-      case Ending::Choose:
-      case Ending::ChooseHolding:
-      case Ending::ChooseAfterClick:
-        for (int step = 0; step <= choice; ++step) {
-          input.PressKey(XK_Down);
-          input.ReleaseKey(XK_Down);
-        }
-        input.PressKey(XK_Return);
-        input.ReleaseKey(XK_Return);
-        if (ending == Ending::ChooseHolding) {
-          // Once the menu has let the pointer go.
-          while (Clock::now() < deadline && MenuHoldsInput(display)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-          }
-          input.MoveTo(outsideX, outsideY);
-          input.Release(kLeftButton);
-        }
-        break;
-      case Ending::DragToItem:
-        // Into the middle of the item's row (one frame pixel, then 32 pixels a caption).
-        input.MoveTo(mX + mPicture->Width() / 2, mY + 1 + 32 * choice + 16);
-        input.Release(kLeftButton);
-        break;
-      case Ending::Escape:
-        input.PressKey(XK_Escape);
-        input.ReleaseKey(XK_Escape);
-        break;
-      case Ending::ClickOutside:
-        input.MoveTo(outsideX, outsideY);
-        input.Click(kLeftButton);
-        break;
-    }
-    mDone = true;
-  }
-  XCloseDisplay(display);
+}
+
+void X11MenuDriver::ReleaseAt(int x, int y) {
+  mInput->MoveTo(x, y);
+  mInput->Release(kLeftButton);
 }
 
 }  // namespace x11test

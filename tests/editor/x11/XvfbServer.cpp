@@ -112,9 +112,19 @@ bool XvfbServer::StartOn(int number) {
   return true;
 }
 
+void XvfbServer::Pause() {
+  if (mPid > 0) kill(mPid, SIGSTOP);
+}
+
+void XvfbServer::Resume() {
+  if (mPid > 0) kill(mPid, SIGCONT);
+}
+
 void XvfbServer::Stop() {
   if (mPid <= 0) return;
   kill(mPid, SIGTERM);
+  // A paused server takes the signal only once it goes on.
+  kill(mPid, SIGCONT);
   if (!Reap(mPid, kStopTimeout)) {
     kill(mPid, SIGKILL);
     Reap(mPid, kStopTimeout);

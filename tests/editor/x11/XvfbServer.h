@@ -25,6 +25,12 @@ public:
   /// Stops the server (SIGTERM, then SIGKILL if it lingers) and reaps it. Nothing when not running.
   void Stop();
 
+  /// Stops the server's process where it is (SIGSTOP to its process id) until Resume: it answers
+  /// nothing meanwhile, so a client that waits for it waits until then. Nothing when not running.
+  void Pause();
+  /// Lets a paused server go on (SIGCONT).
+  void Resume();
+
   bool Running() const { return mPid > 0; }
   /// ":N", the name to hand to XOpenDisplay or to put in DISPLAY.
   const std::string& DisplayName() const { return mDisplayName; }
