@@ -83,8 +83,8 @@ VstIntPtr IPlugVST::VSTDispatcher(AEffect* effect, VstInt32 opcode, VstInt32 ind
                                   void* ptr, float opt) noexcept {
   IPlugVST* plug = FromEffect(effect);
   if (!plug) return 0;
-  // The editor's idle work takes the plugin lock only for the edits it makes: a popup menu open
-  // there waits for the user, and the audio must not wait with it.
+  // The editor's idle work takes the plugin lock only for the edits it makes: the audio never waits
+  // for the window system while the editor is served.
   if (opcode == effEditIdle) return plug->EditIdle();
   DispatchLock hold(plug->Lock());
   if (opcode == effClose) {
