@@ -53,6 +53,8 @@ std::unique_ptr<IPlugLV2> IPlugLV2::Create(double sampleRate, const LV2_Feature*
     plug->AttachEffect(CreateEffect(*plug));
     IPluginLockGuard hold(plug->Lock());
     if (!plug->FillPresets("Empty", plug->PresetCount())) return nullptr;
+    // What a plug-in does when a host opens it in every format: the effect hears of every value.
+    plug->NotifyAllParametersChanged();
     // The delay lines are made when the host activates the plug-in.
     plug->SetSampleRate(sampleRate);
     return plug;

@@ -24,7 +24,10 @@ std::unique_ptr<IPlugLV2UI> IPlugLV2UI::Create(LV2UI_Write_Function write, LV2UI
                                            touch && touch->touch ? touch : nullptr);
     ui->AttachEffect(CreateEffectModel(*ui));
     IPluginLockGuard hold(ui->Lock());
-    if (!ui->FillPresets("Empty", ui->PresetCount()) || !ui->OpenWindow(parent)) return nullptr;
+    if (!ui->FillPresets("Empty", ui->PresetCount())) return nullptr;
+    // The greying of the controls follows from the values, as it does when a plug-in opens.
+    ui->NotifyAllParametersChanged();
+    if (!ui->OpenWindow(parent)) return nullptr;
     // A host that can resize its parent is told the editor's size.
     const auto* resize = static_cast<const LV2UI_Resize*>(LV2FeatureData(features, LV2_UI__resize));
     if (resize && resize->ui_resize) resize->ui_resize(resize->handle, ui->Editor()->Width(), ui->Editor()->Height());
