@@ -110,6 +110,7 @@ std::string ILV2Description::Manifest() const {
     out += PresetUri(slot) + "\n  a pset:Preset ;\n  lv2:appliesTo " + Uri(lv2uri::kPlugin) + " ;\n  rdfs:label " +
            Quoted(mPlug.PresetName(slot)) + " ;\n  rdfs:seeAlso <" + lv2uri::kPresetDescription + "> .\n\n";
   }
+  if (!mWithUserInterface) return out;
   out += Uri(lv2uri::kUserInterface) + "\n  a ui:X11UI ;\n  ui:binary <" + lv2uri::kUiBinary + "> ;\n"
          "  lv2:requiredFeature ui:idleInterface , ui:parent ;\n"
          "  lv2:optionalFeature ui:noUserResize , ui:resize , ui:touch ;\n"
@@ -129,7 +130,7 @@ std::string ILV2Description::Plugin() const {
   out += "  lv2:optionalFeature urid:map , lv2:hardRTCapable , opts:options , bufsz:boundedBlockLength ;\n";
   out += "  opts:supportedOption bufsz:maxBlockLength ;\n";
   out += "  lv2:extensionData state:interface ;\n";
-  out += "  ui:ui " + Uri(lv2uri::kUserInterface) + " ;\n";
+  if (mWithUserInterface) out += "  ui:ui " + Uri(lv2uri::kUserInterface) + " ;\n";
   out += "  lv2:port";
   for (int index = 0; index < mPlug.ParameterCount(); ++index) {
     WriteControlPort(out, index);

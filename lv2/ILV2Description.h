@@ -16,10 +16,12 @@ class IParameter;
 class ILV2Description {
 public:
   /// plug: made with the effect's identity, with the effect (or its model) attached and no slot
-  /// filled beyond the factory presets. Not owned; outlives this object.
-  explicit ILV2Description(IPlugBase& plug) noexcept : mPlug(plug) {}
+  /// filled beyond the factory presets. Not owned; outlives this object. withUserInterface: the
+  /// bundle carries the UI module (a build whose window layer opens no window has none to offer,
+  /// and hosts then show their own controls).
+  ILV2Description(IPlugBase& plug, bool withUserInterface) noexcept : mPlug(plug), mWithUserInterface(withUserInterface) {}
 
-  /// manifest.ttl: the plug-in with its binary, the factory presets and the UI.
+  /// manifest.ttl: the plug-in with its binary, the factory presets and the UI, if any.
   std::string Manifest() const;
   /// The plug-in's description: identity, features, ports.
   std::string Plugin() const;
@@ -47,4 +49,5 @@ private:
   void WriteTimePort(std::string& out) const;
 
   IPlugBase& mPlug;
+  bool mWithUserInterface;
 };

@@ -1,7 +1,7 @@
 // Writes the bundle's descriptions (manifest.ttl, the plug-in's and the presets') into a folder,
 // from the effect's editor-side model: its identity, parameter table and factory presets.
 //
-// Usage: tavro-lv2-describe FOLDER
+// Usage: tavro-lv2-describe FOLDER [--without-ui]
 
 #include <cstdio>
 #include <fstream>
@@ -26,14 +26,15 @@ bool WriteFile(const std::string& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: tavro-lv2-describe FOLDER\n");
+  const bool withoutUi = argc == 3 && std::string(argv[2]) == "--without-ui";
+  if (argc != 2 && !withoutUi) {
+    std::fprintf(stderr, "usage: tavro-lv2-describe FOLDER [--without-ui]\n");
     return 2;
   }
   const std::string folder = argv[1];
   IPlugBase plug(EffectIdentity());
   plug.AttachEffect(CreateEffectModel(plug));
-  const ILV2Description description(plug);
+  const ILV2Description description(plug, !withoutUi);
   const bool written = WriteFile(folder + "/manifest.ttl", description.Manifest()) &&
                        WriteFile(folder + "/" + lv2uri::kPluginDescription, description.Plugin()) &&
                        WriteFile(folder + "/" + lv2uri::kPresetDescription, description.Presets());

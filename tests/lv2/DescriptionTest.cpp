@@ -28,7 +28,7 @@ class DescriptionTest : public ::testing::Test {
 protected:
   DescriptionTest() { mPlug.AttachEffect(CreateEffectModel(mPlug)); }
   IPlugBase mPlug{EffectIdentity()};
-  ILV2Description mDescription{mPlug};
+  ILV2Description mDescription{mPlug, TAVRO_LV2_WITH_UI != 0};
   const std::string mBundle = TAVRO_LV2_BUNDLE_PATH;
 };
 
@@ -105,8 +105,9 @@ TEST_F(DescriptionTest, Lv2infoShowsThePortsPresetsAndUserInterface) {
   EXPECT_NE(info.find("Name:              Tavro Delay"), std::string::npos) << info;
   EXPECT_NE(info.find("Class:             Delay Plugin"), std::string::npos) << info;
   EXPECT_NE(info.find("Author:            Veskaro"), std::string::npos) << info;
-  EXPECT_NE(info.find("urn:veskaro:tavro-delay#ui"), std::string::npos) << info;
-  EXPECT_NE(info.find("ui#X11UI"), std::string::npos) << info;
+  // A build without a window layer offers no UI.
+  EXPECT_EQ(info.find("urn:veskaro:tavro-delay#ui") != std::string::npos, TAVRO_LV2_WITH_UI != 0) << info;
+  EXPECT_EQ(info.find("ui#X11UI") != std::string::npos, TAVRO_LV2_WITH_UI != 0) << info;
   EXPECT_EQ(info.find("Required Features"), std::string::npos) << info;
   for (int slot = 0; slot < 7; ++slot) EXPECT_NE(info.find(mPlug.PresetName(slot)), std::string::npos);
   for (int port = 0; port < mPlug.ParameterCount() + 5; ++port) {

@@ -58,7 +58,7 @@ protected:
 
 TEST_F(RenderTest, Lv2applyRendersEqualTheVst2BuildsForEveryFactoryPreset) {
   const std::string path = std::string(TAVRO_LV2_BUNDLE_PATH) + "..:/usr/lib/lv2";
-  const int presets = ILV2Description(mPlug).FactoryPresetCount();
+  const int presets = ILV2Description(mPlug, true).FactoryPresetCount();
   ASSERT_EQ(presets, 7);
   for (int slot = 0; slot < presets; ++slot) {
     SCOPED_TRACE(mPlug.PresetName(slot));
