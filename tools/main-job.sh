@@ -2,7 +2,8 @@
 # The main job: sets the machine up, builds the plug-in for Linux and both Windows targets, prints
 # each build's effect record, and renders the host's own phrase through every factory program with
 # the Linux plug-in and with the 32-bit Windows DLL under Wine. Each render gets a spectrogram, and
-# each plug-in a table of peak, RMS and echo tail per program. Last, the editors of the Linux plug-in
+# each plug-in a table of peak, RMS and echo tail per program; the LV2 bundle's renders through
+# Debian's lv2apply get a table of their own, each against the VST 2 build's render of its values. Last, the editors of the Linux plug-in
 # and of the 32-bit DLL (under Wine) are pictured, at the defaults and with "Hard Sell", in an X
 # display (Xvfb) of the job's own; the two builds' pictures of one state are the same pixels.
 #
@@ -30,6 +31,8 @@ for preset in "${presets[@]}"; do
   rm -f "build-$preset-configure.log"
   cmake --build --preset "$preset" -j "$jobs" --target TavroDelay tavro-host
 done
+# The LV2 bundle, for Linux hosts only.
+cmake --build --preset linux -j "$jobs" --target TavroDelayLv2Bundle
 
 # Each Windows tree runs its programs in a Wine prefix of its own, made once.
 wine_in() {  # build tree, command...
@@ -71,6 +74,9 @@ for preset in linux win32; do
   run_host "$preset" tour "$output/$preset"
   spectrograms "$output/$preset"
 done
+
+say "every factory preset through the LV2 bundle (lv2apply) against the VST 2 build with the same values"
+bash tests/lv2/Lv2applyTable.sh build/linux "$output/lv2"
 
 # The editor as a user sees it: tavro-host's own window, pictured just before it closes. Wine's
 # programs of that prefix must all have ended first, so that the editor's run starts them on the

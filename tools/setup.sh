@@ -24,6 +24,7 @@ readonly packages=(
   clang libclang-rt-14-dev llvm
   dpkg-dev
   zip
+  lv2-dev sordi lilv-utils jalv jackd2 openbox ardour
 )
 readonly deb_src_list=/etc/apt/sources.list.d/tavro-deb-src.sources
 

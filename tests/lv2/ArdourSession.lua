@@ -1,0 +1,35 @@
+-- A headless session: a stereo track whose input is silent, the impulse script, then the LV2
+-- plug-in with the drift off, exported for two seconds. The folder comes from TAVRO_SESSION_DIR.
+local dir = os.getenv ("TAVRO_SESSION_DIR")
+local preset = os.getenv ("TAVRO_EXPORT_PRESET")
+
+AudioEngine:set_backend ("None (Dummy)", "", "")
+AudioEngine:set_device_name ("Silence")
+AudioEngine:set_sample_rate (48000)
+AudioEngine:set_buffer_size (512)
+AudioEngine:start (false)
+
+local s = create_session (dir, "tavro", 48000)
+assert (s, "no session")
+local track = s:new_audio_track (2, 2, nil, 1, "Track", ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true):front ()
+local impulse = ARDOUR.LuaAPI.new_luaproc (s, "Tavro Test Impulse")
+assert (not impulse:isnil (), "no impulse script")
+track:add_processor_by_index (impulse, 0, nil, true)
+local delay = ARDOUR.LuaAPI.new_plugin (s, "Tavro Delay", ARDOUR.PluginType.LV2, "")
+assert (not delay:isnil (), "no LV2 plug-in named Tavro Delay")
+track:add_processor_by_index (delay, 1, nil, true)
+-- Control inputs by position: 3 is the drift amount.
+ARDOUR.LuaAPI.set_processor_param (delay, 3, 0)
+print ("drift amount", ARDOUR.LuaAPI.get_processor_param (delay, 3))
+print ("delay time", ARDOUR.LuaAPI.get_processor_param (delay, 0))
+track:monitoring_control ():set_value (ARDOUR.MonitorChoice.MonitorInput, PBD.GroupControlDisposition.NoGroup)
+
+local export = s:simple_export ()
+export:set_name ("render")
+export:set_folder (dir)
+export:set_range (0, 96000)
+export:set_preset (preset)
+assert (export:run_export (), "the export failed")
+s:save_state ("", false, false, false, false, false)
+close_session ()
+print ("exported")
