@@ -24,8 +24,10 @@ readonly packages=(
   clang libclang-rt-14-dev llvm
   dpkg-dev
   zip
-  lv2-dev sordi lilv-utils jalv jackd2 openbox ardour
 )
+# Real hosts and format tools the tests run the plug-in in. Their recommendations (Ardour's alone
+# would add hundreds of megabytes of plug-ins and themes) are left out.
+readonly host_packages=(lv2-dev sordi lilv-utils jalv jackd2 openbox ardour)
 readonly deb_src_list=/etc/apt/sources.list.d/tavro-deb-src.sources
 
 say() { printf 'setup: %s\n' "$*"; }
@@ -47,9 +49,10 @@ is_installed() {
   dpkg-query -W -f='${db:Status-Abbrev}' "$1" 2>/dev/null | grep -q '^ii'
 }
 
-install_packages() {
-  local missing=() package
-  for package in "${packages[@]}"; do
+install_packages() {  # apt-get options, then the packages
+  local options=() missing=() package
+  while [ $# -gt 0 ] && [ "${1#-}" != "$1" ]; do options+=("$1"); shift; done
+  for package in "$@"; do
     is_installed "$package" || missing+=("$package")
   done
   [ ${#missing[@]} -eq 0 ] && return
@@ -60,7 +63,7 @@ install_packages() {
   fi
   refresh_package_lists
   say "installing ${missing[*]}"
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${options[@]}" "${missing[@]}"
 }
 
 # The Debian mirror this machine already uses, so that source packages come from the same place.
@@ -147,6 +150,7 @@ install_windows_libraries() {
     -DBENCHMARK_ENABLE_WERROR=OFF -DBENCHMARK_INSTALL_DOCS=OFF
 }
 
-install_packages
+install_packages "${packages[@]}"
+install_packages --no-install-recommends "${host_packages[@]}"
 install_windows_libraries
 say "ready (Windows libraries in $deps_dir)"
