@@ -8,6 +8,8 @@
 #        tools/package.sh --archive PRESET BUILD_TREE OUTPUT_FOLDER
 #                                                the archive step alone: the archive of one preset's
 #                                                platform from a tree already built
+#        tools/package.sh --list PRESET          the plug-in files of that archive: the folder in the
+#                                                archive and the path in the build tree, a line each
 #
 # Archives are made the same, byte for byte, from the same files: every entry carries the time of
 # the last commit (or SOURCE_DATE_EPOCH), in name order, without owners.
@@ -28,10 +30,13 @@ readonly platforms=(
   "win64 windows-64bit zip .dll"
 )
 
-# What each archive holds of the plug-in, one row per format: the folder in the archive, and the
-# file or bundle in the build tree, where {lib} stands for the platform's library ending.
+# What the archives hold of the plug-in, one row per format: the presets whose archives hold it
+# ("all" for every one, else a comma-separated list), the folder in the archive, the file or bundle
+# in the build tree, where {lib} stands for the platform's library ending, and the build target that
+# makes it.
 readonly plugin_files=(
-  "VST2 TavroDelay{lib}"
+  "all VST2 TavroDelay{lib} TavroDelay"
+  "linux LV2 lv2-bundles/TavroDelay.lv2 TavroDelayLv2Bundle"
 )
 
 say() { printf '\n== %s\n' "$*"; }
@@ -53,17 +58,26 @@ source_date() {
   fi
 }
 
+# The rows of plugin_files for a preset's archive, each as "folder file target", {lib} replaced.
+formats_of() {  # preset
+  local row presets format file target lib
+  read -r _ _ _ lib <<<"$(platform_of "$1")"
+  for row in "${plugin_files[@]}"; do
+    read -r presets format file target <<<"$row"
+    [ "$presets" = all ] || [[ ",$presets," == *",$1,"* ]] || continue
+    printf '%s %s %s\n' "$format" "${file//\{lib\}/$lib}" "$target"
+  done
+}
+
 # Fills FOLDER with what the archive holds: the plug-in files, the README, the licence and the
 # checksums, with the same permissions and time stamp whoever makes them.
-stage_contents() {  # build tree, library ending, folder, time stamp
-  local tree=$1 lib=$2 folder=$3 stamp=$4 row format file
-  for row in "${plugin_files[@]}"; do
-    read -r format file <<<"$row"
-    file=${file//\{lib\}/$lib}
+stage_contents() {  # preset, build tree, folder, time stamp
+  local preset=$1 tree=$2 folder=$3 stamp=$4 format file
+  while read -r format file _; do
     [ -e "$tree/$file" ] || fail "$tree has no $file: build the plug-in first"
     mkdir -p "$folder/$format"
     cp -R "$tree/$file" "$folder/$format/"
-  done
+  done < <(formats_of "$preset")
   cp "$here/README.md" "$here/LICENSE" "$folder/"
   local sums
   sums=$(cd "$folder" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | xargs -d '\n' sha256sum)
@@ -88,7 +102,7 @@ make_archive() {  # preset, build tree, output folder
   stage=$(mktemp -d "$output/.package-XXXXXX")
   trap 'rm -rf "$stage"' EXIT
   mkdir "$stage/$name"
-  stage_contents "$tree" "$lib" "$stage/$name" "$stamp"
+  stage_contents "$preset" "$tree" "$stage/$name" "$stamp"
   case $kind in
     tar.gz)
       tar --sort=name --owner=0 --group=0 --numeric-owner --mtime="@$stamp" -C "$stage" -cf - "$name" \
@@ -104,6 +118,12 @@ make_archive() {  # preset, build tree, output folder
   trap - EXIT
   printf '%s\n' "$output/$name.$kind"
 }
+
+if [ "${1:-}" = --list ]; then
+  [ $# -eq 2 ] || fail "usage: tools/package.sh --list PRESET"
+  formats_of "$2" | while read -r format file _; do printf '%s %s\n' "$format" "$file"; done
+  exit 0
+fi
 
 if [ "${1:-}" = --archive ]; then
   [ $# -eq 4 ] || fail "usage: tools/package.sh --archive PRESET BUILD_TREE OUTPUT_FOLDER"
@@ -123,7 +143,8 @@ for row in "${platforms[@]}"; do
   say "building $preset"
   cmake --preset "$preset" >"build-$preset-configure.log" 2>&1 || { cat "build-$preset-configure.log"; exit 1; }
   rm -f "build-$preset-configure.log"
-  cmake --build --preset "$preset" -j "$jobs" --target TavroDelay
+  mapfile -t targets < <(formats_of "$preset" | awk '{print $3}')
+  cmake --build --preset "$preset" -j "$jobs" --target "${targets[@]}"
   archive=$(make_archive "$preset" "$here/build/$preset" "$output")
   archives+=("$archive")
 done

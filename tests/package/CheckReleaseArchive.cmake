@@ -1,10 +1,11 @@
 # Runs the archive step of tools/package.sh on a built tree and checks the archive as a user
-# unpacks it: its name, one folder holding exactly the plug-in file in its format's folder, the
-# README, the licence and SHA256SUMS, each file as in the tree or the sources, every other file
+# unpacks it: its name, one folder holding exactly the plug-in files package.sh lists for the
+# platform, each in its format's folder (a bundle with every file in it), the README, the licence
+# and SHA256SUMS, each file as in the tree or the sources, every other file
 # listed in SHA256SUMS once with its right checksum, and the same bytes when the step runs again.
 #
 #   cmake -DPACKAGE=<tools/package.sh> -DPRESET=<linux|win32|win64> -DTREE=<build tree>
-#         -DPLUGIN=<the built plug-in> -DSOURCE=<source root> -DARCHIVE=<expected archive name>
+#         -DSOURCE=<source root> -DARCHIVE=<expected archive name>
 #         -DWORK=<scratch folder> -P CheckReleaseArchive.cmake
 
 cmake_policy(VERSION 3.25)
@@ -30,12 +31,32 @@ file(ARCHIVE_EXTRACT INPUT ${WORK}/first/${ARCHIVE} DESTINATION ${WORK}/unpacked
 
 string(REGEX REPLACE "\\.(tar\\.gz|zip)$" "" top ${ARCHIVE})
 set(root ${WORK}/unpacked/${top})
-get_filename_component(plugin_name ${PLUGIN} NAME)
 # Each file of the archive's folder but SHA256SUMS, and the file it must be a copy of.
 set(copies
     LICENSE ${SOURCE}/LICENSE
-    README.md ${SOURCE}/README.md
-    VST2/${plugin_name} ${PLUGIN})
+    README.md ${SOURCE}/README.md)
+execute_process(COMMAND ${BASH} ${PACKAGE} --list ${PRESET} OUTPUT_VARIABLE listed_files RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR listed_files STREQUAL "")
+  message(FATAL_ERROR "package.sh lists no plug-in files for ${PRESET}")
+endif()
+string(REPLACE "\n" ";" listed_files "${listed_files}")
+foreach(line IN LISTS listed_files)
+  if(line STREQUAL "")
+    continue()
+  endif()
+  string(REPLACE " " ";" fields "${line}")
+  list(GET fields 0 format)
+  list(GET fields 1 path)
+  get_filename_component(file_name ${path} NAME)
+  if(IS_DIRECTORY ${TREE}/${path})
+    file(GLOB_RECURSE bundle_files RELATIVE ${TREE}/${path} ${TREE}/${path}/*)
+    foreach(inside IN LISTS bundle_files)
+      list(APPEND copies ${format}/${file_name}/${inside} ${TREE}/${path}/${inside})
+    endforeach()
+  else()
+    list(APPEND copies ${format}/${file_name} ${TREE}/${path})
+  endif()
+endforeach()
 
 set(checksummed "")
 while(copies)
