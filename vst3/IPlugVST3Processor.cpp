@@ -250,8 +250,9 @@ void IPlugVST3::BlendBypass(double* const* dry, double** outputs, int offset, in
       mBypassMix = std::max(mBypassTarget, mBypassMix - mBypassStep);
     }
     if (mBypassMix <= 0.0) continue;
+    // Fully bypassed, the input passes exactly as it came.
     for (int c = 0; c < channels; ++c) {
-      outputs[c][i] += (dry[c][i] - outputs[c][i]) * mBypassMix;
+      outputs[c][i] = mBypassMix >= 1.0 ? dry[c][i] : outputs[c][i] + (dry[c][i] - outputs[c][i]) * mBypassMix;
     }
   }
 }

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #if defined(_WIN32) && !defined(_WIN64)
 #define VST3_CALL __stdcall
@@ -80,7 +81,9 @@ constexpr Uid MakeUid(uint32_t w1, uint32_t w2, uint32_t w3, uint32_t w4) {
 }
 
 /// True when the 16 bytes at id equal uid (a null id matches nothing).
-bool SameUid(const void* id, const Uid& uid) noexcept;
+inline bool SameUid(const void* id, const Uid& uid) noexcept {
+  return id && std::memcmp(id, uid.bytes, sizeof uid.bytes) == 0;
+}
 
 // ---- Interface IDs ----
 inline constexpr Uid kFUnknownIid = MakeUid(0x00000000, 0x00000000, 0xC0000000, 0x00000046);
