@@ -99,6 +99,9 @@ Vst3::tresult IPlugVST3::initialize(Vst3::FUnknown* context) noexcept {
   if (mInitialized) return Vst3::kResultOk;
   Keep(mHostContext, context ? context : gFactoryContext);
   mInitialized = true;
+  // As the VST 2 build does when the host opens it: the effect and the editor's greying follow
+  // every value from the start.
+  NotifyAllParametersChanged();
   return Vst3::kResultOk;
 }
 

@@ -61,6 +61,7 @@ Vst3::tresult IPlugVST3View::attached(void* parent, const char* type) noexcept {
       mPlug.ViewGone(this);
       return Vst3::kResultFalse;
     }
+    mPlug.EditorOpened();
   }
   mAttached = true;
   StartServing();
