@@ -31,6 +31,8 @@ Vst3::tresult IPlugVST3View::queryInterface(const uint8_t* iid, void** obj) noex
     found = static_cast<Vst3::IPlugView*>(this);
   } else if (Vst3::SameUid(iid, Vst3::kITimerHandlerIid)) {
     found = static_cast<Vst3::ITimerHandler*>(this);
+  } else if (Vst3::SameUid(iid, Vst3::kIEventHandlerIid)) {
+    found = static_cast<Vst3::IEventHandler*>(this);
   }
   *obj = found;
   if (!found) return Vst3::kNoInterface;
@@ -90,17 +92,33 @@ void IPlugVST3View::StartServing() noexcept {
   mRunLoop = RunLoopOf(mFrame);
   if (!mRunLoop) mRunLoop = RunLoopOf(mPlug.HostContext());
   if (!mRunLoop) return;
-  if (mRunLoop->registerTimer(this, kServeMilliseconds) != Vst3::kResultOk) StopServing();
+  if (mRunLoop->registerTimer(this, kServeMilliseconds) != Vst3::kResultOk) {
+    StopServing();
+    return;
+  }
+  const int descriptor = EditorDescriptor();
+  mWatchingDescriptor = descriptor >= 0 && mRunLoop->registerEventHandler(this, descriptor) == Vst3::kResultOk;
+}
+
+int IPlugVST3View::EditorDescriptor() noexcept {
+  // The editor does not tell its connection yet: the timer serves the window alone.
+  return -1;
 }
 
 void IPlugVST3View::StopServing() noexcept {
   if (!mRunLoop) return;
+  if (mWatchingDescriptor) mRunLoop->unregisterEventHandler(this);
+  mWatchingDescriptor = false;
   mRunLoop->unregisterTimer(this);
   mRunLoop->release();
   mRunLoop = nullptr;
 }
 
-void IPlugVST3View::onTimer() noexcept {
+void IPlugVST3View::onTimer() noexcept { Serve(); }
+
+void IPlugVST3View::onFDIsSet(int) noexcept { Serve(); }
+
+void IPlugVST3View::Serve() noexcept {
   if (!mAttached) return;
   if (IEditorLink* editor = mPlug.WindowedEditor()) editor->ServeEditorWindow();
   mPlug.ReportProgramLoads();

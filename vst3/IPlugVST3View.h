@@ -13,9 +13,10 @@ class IPlugVST3;
 /// timer, since VST 3 hosts there call no idle function.
 ///
 /// The view holds a reference to its plug-in, so the plug-in outlives it; releasing the view's last
-/// reference while it is attached closes the window first. Threads: the host's user-interface
+/// reference while it is attached closes the window first. The run loop also watches the editor's
+/// display connection where the editor tells it, so that input is served as it arrives. Threads: the host's user-interface
 /// thread for every call; the plugin lock is taken around the calls into the editor that need it.
-class IPlugVST3View final : public Vst3::IPlugView, public Vst3::ITimerHandler {
+class IPlugVST3View final : public Vst3::IPlugView, public Vst3::ITimerHandler, public Vst3::IEventHandler {
 public:
   /// How often the run loop serves the editor on Linux: the editor redraws at most 120 times a second.
   static constexpr uint64_t kServeMilliseconds = 8;
@@ -47,12 +48,18 @@ public:
   /// The run loop's tick: the editor's periodic work, then any program change the host has not
   /// been told of.
   void VST3_CALL onTimer() noexcept override;
+  /// The run loop found the editor's display connection readable: the same work as a tick.
+  void VST3_CALL onFDIsSet(int fd) noexcept override;
 
 private:
   ~IPlugVST3View();
   void StartServing() noexcept;
   void StopServing() noexcept;
   void Detach() noexcept;
+  void Serve() noexcept;
+  /// The editor's display connection, for the run loop to watch, or -1 while the editor does not
+  /// tell it (the timer alone serves the window then).
+  int EditorDescriptor() noexcept;
   Vst3::ViewRect EditorRect() noexcept;
 
   std::atomic<uint32_t> mReferences{1};
@@ -60,4 +67,5 @@ private:
   Vst3::IPlugFrame* mFrame = nullptr;
   Vst3::IRunLoop* mRunLoop = nullptr;
   bool mAttached = false;
+  bool mWatchingDescriptor = false;
 };

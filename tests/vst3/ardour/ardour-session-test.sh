@@ -56,7 +56,7 @@ check_echoes() {
         if (echoed != wanted) { printf "%s: the impulse at %d %s\n", name, frame[i], wanted ? "has no echo" : "still echoes"; exit 1 }
       }
       if (impulses == 0) { printf "%s: no impulse between %d and %d\n", name, from, to; exit 1 }
-    }' "$work/$name.peaks"
+    }' "$work/$name.peaks" || { echo "peaks of the $name export (frame, level):"; cat "$work/$name.peaks"; return 1; }
 }
 
 session plain 0
