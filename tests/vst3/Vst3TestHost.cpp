@@ -13,7 +13,7 @@ Vst3::tresult MemoryStream::read(void* buffer, int32_t numBytes, int32_t* numByt
   if (mPosition >= failAfter) return Vst3::kResultFalse;
   std::size_t count = std::min<std::size_t>({static_cast<std::size_t>(numBytes), mBytes.size() - std::min(mPosition, mBytes.size()),
                                              static_cast<std::size_t>(shortReads), failAfter - mPosition});
-  std::memcpy(buffer, mBytes.data() + mPosition, count);
+  if (count > 0) std::memcpy(buffer, mBytes.data() + mPosition, count);
   mPosition += count;
   if (numBytesRead) *numBytesRead = static_cast<int32_t>(count);
   return Vst3::kResultOk;
@@ -25,7 +25,7 @@ Vst3::tresult MemoryStream::write(void* buffer, int32_t numBytes, int32_t* numBy
   if (mPosition >= failAfter) return Vst3::kResultFalse;
   const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(numBytes), failAfter - mPosition);
   if (mBytes.size() < mPosition + count) mBytes.resize(mPosition + count);
-  std::memcpy(mBytes.data() + mPosition, buffer, count);
+  if (count > 0) std::memcpy(mBytes.data() + mPosition, buffer, count);
   mPosition += count;
   if (numBytesWritten) *numBytesWritten = static_cast<int32_t>(count);
   return Vst3::kResultOk;

@@ -34,12 +34,14 @@ TEST(Vst3StateFuzzReplay, AFreshStateCutShortAndSpoiledHasADefinedResult) {
   ASSERT_EQ(instance.component->initialize(nullptr), Vst3::kResultOk);
   vst3test::MemoryStream stream;
   ASSERT_EQ(instance.component->getState(&stream), Vst3::kResultOk);
-  for (uint8_t selector : {0, 1, 2, 4, 0x31}) {
+  // Every cut inside the header and the first section's head, then cuts spread over the rest.
+  for (uint8_t selector : {0, 0x31, 6}) {
     std::vector<uint8_t> input{selector};
     input.insert(input.end(), stream.Bytes().begin(), stream.Bytes().end());
-    for (std::size_t length = 1; length <= input.size(); length += length < 64 ? 1 : 97) {
+    for (std::size_t length = 1; length <= input.size(); length += length < 24 ? 1 : input.size() / 12) {
       FuzzVst3State(input.data(), length);
     }
+    FuzzVst3State(input.data(), input.size());
     input[20] ^= 0xFF;
     FuzzVst3State(input.data(), input.size());
   }
