@@ -169,5 +169,24 @@ TEST_F(Vst3EditorX11Test, TheHostsMistakesAreRefusedAndLoseNothing) {
   EXPECT_DOUBLE_EQ(instance.controller->getParamNormalized(0), 0.7);
 }
 
+TEST_F(Vst3EditorX11Test, TheHostReleasingThePluginWhileItsViewIsOpenLeavesTheViewWorking) {
+  TestHostWindow host(mServer.DisplayName(), 736, 512, 0, 0);
+  ASSERT_TRUE(host.Ready());
+  auto instance = std::make_unique<Instance>(vst3.Factory());
+  ASSERT_EQ(instance->component->initialize(nullptr), Vst3::kResultOk);
+  Vst3::IPlugView* view = instance->controller->createView("editor");
+  ASSERT_NE(view, nullptr);
+  Frame frame;
+  view->setFrame(&frame);
+  ASSERT_EQ(view->attached(host.ParentHandle(), kX11Type), Vst3::kResultOk);
+  // Every reference of the host's to the plug-in goes; the view keeps its own.
+  instance.reset();
+  frame.runLoop.Tick();
+  EXPECT_NE(EditorWindowIn(host), 0u);
+  EXPECT_EQ(view->removed(), Vst3::kResultOk);
+  EXPECT_EQ(view->release(), 0u);
+  EXPECT_EQ(EditorWindowIn(host), 0u);
+}
+
 }  // namespace
 }  // namespace vst3test
