@@ -101,8 +101,9 @@ void IPlugVST3View::StartServing() noexcept {
 }
 
 int IPlugVST3View::EditorDescriptor() noexcept {
-  // The editor does not tell its connection yet: the timer serves the window alone.
-  return -1;
+  IPluginLockGuard hold(mPlug.Lock());
+  const IEditorLink* editor = mPlug.WindowedEditor();
+  return editor ? editor->EditorConnectionDescriptor() : -1;
 }
 
 void IPlugVST3View::StopServing() noexcept {
