@@ -36,6 +36,7 @@ readonly platforms=(
 # makes it.
 readonly plugin_files=(
   "all VST2 TavroDelay{lib} TavroDelay"
+  "all VST3 TavroDelay.vst3 TavroDelayVst3"
   "linux LV2 lv2-bundles/TavroDelay.lv2 TavroDelayLv2Bundle"
 )
 
