@@ -12,13 +12,8 @@
 
 namespace {
 
-// The host's 32-bit buffer receives no infinity, no NaN and no subnormal number: hosts and
-// validators check every output sample, and a subnormal one costs every later stage time.
-float ToClapFloat(double sample) noexcept {
-  const float converted = ToHostSample(sample);
-  return std::fabs(converted) < FLT_MIN ? 0.0f : converted;
-}
-
+// The host's buffers receive no infinity, no NaN and no subnormal number (ToHostSample for the
+// 32-bit ones): hosts and validators check every output sample.
 double ToClapDouble(double sample) noexcept {
   if (std::isnan(sample)) return 0.0;
   if (std::fabs(sample) < DBL_MIN) return 0.0;
@@ -150,7 +145,7 @@ void IPlugCLAP::WriteOutputs(const clap_audio_buffer& buffer, uint32_t from, uin
     if (wide) {
       std::transform(samples, samples + frames, wide + from, ToClapDouble);
     } else if (narrow) {
-      std::transform(samples, samples + frames, narrow + from, ToClapFloat);
+      std::transform(samples, samples + frames, narrow + from, ToHostSample);
     }
   }
   // Every output channel was written sample by sample: none is promised constant.
