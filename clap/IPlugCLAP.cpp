@@ -139,6 +139,9 @@ bool IPlugCLAP::Init() noexcept {
   if (mInitialised) return true;
   mMainThread = std::this_thread::get_id();
   LookUpHostExtensions();
+  // The effect and its editor take every value in, as at the opening of any format's instance
+  // (the greying of the controls follows from it).
+  NotifyAllParametersChanged();
   mInitialised = true;
   return true;
 }
