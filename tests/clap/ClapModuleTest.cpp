@@ -1,12 +1,14 @@
 // The built TavroDelay.clap driven as a host drives it: through its entry record, its factory, its
 // instances' records and extensions, with the test host recording what the plug-in asks of it.
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -505,6 +507,37 @@ TEST_F(ClapModuleTest, ResetClearsTheEchoes) {
     peaks[reset] = peak;
   }
   EXPECT_LT(peaks[1], peaks[0] / 10) << peaks[0] << " " << peaks[1];
+}
+
+// The host's main thread asks and saves while its audio thread processes with value events: every
+// call is served, and the editor-free instance stays consistent.
+TEST_F(ClapModuleTest, MainThreadCallsWhileTheAudioThreadProcesses) {
+  ClapInstance instance(*module);
+  ASSERT_TRUE(instance.Activate(44100.0, 1, 256));
+  std::atomic<bool> done{false};
+  std::thread audio([&] {
+    ASSERT_TRUE(instance.plugin->start_processing(instance.plugin));
+    ProcessCall call(256, false);
+    for (int block = 0; block < 300; ++block) {
+      FillSignal(call, static_cast<uint32_t>(block) * 256, false);
+      call.in.Clear();
+      call.in.AddValue(static_cast<uint32_t>(block % 256), kFeedbackAmount, (block % 10) / 10.0);
+      instance.plugin->process(instance.plugin, &call.Record());
+    }
+    instance.plugin->stop_processing(instance.plugin);
+    done = true;
+  });
+  const auto* tail = instance.Extension<clap_plugin_tail>(CLAP_EXT_TAIL);
+  while (!done) {
+    const double feedback = instance.Value(kFeedbackAmount);
+    EXPECT_GE(feedback, 0.0);
+    EXPECT_LE(feedback, 0.9);
+    char text[CLAP_NAME_SIZE];
+    EXPECT_TRUE(instance.Params().value_to_text(instance.plugin, kFeedbackAmount, feedback, text, sizeof text));
+    EXPECT_FALSE(instance.Save().empty());
+    tail->get(instance.plugin);
+  }
+  audio.join();
 }
 
 // ---- Tail ----

@@ -182,6 +182,7 @@ int64_t CLAP_CALL MemoryIn::Read(const clap_istream* stream, void* buffer, uint6
   if (self->mFailAt >= 0 && self->mCalls++ >= self->mFailAt) return -1;
   const uint64_t left = self->mData.size() - self->mPosition;
   const uint64_t taken = std::min({size, self->mChunk, left});
+  if (taken == 0) return 0;
   std::memcpy(buffer, self->mData.data() + self->mPosition, static_cast<std::size_t>(taken));
   self->mPosition += static_cast<std::size_t>(taken);
   return static_cast<int64_t>(taken);
