@@ -28,7 +28,7 @@ for preset in "${presets[@]}"; do
   say "building $preset"
   cmake --preset "$preset" > "build-$preset-configure.log" 2>&1 || { cat "build-$preset-configure.log"; exit 1; }
   rm -f "build-$preset-configure.log"
-  cmake --build --preset "$preset" -j "$jobs" --target TavroDelay tavro-host
+  cmake --build --preset "$preset" -j "$jobs" --target TavroDelay tavro-host TavroDelayClap tavro-clap-render
 done
 
 # Each Windows tree runs its programs in a Wine prefix of its own, made once.
@@ -70,6 +70,22 @@ for preset in linux win32; do
   say "every factory program through the $preset plug-in"
   run_host "$preset" tour "$output/$preset"
   spectrograms "$output/$preset"
+done
+
+# The CLAP build of each target against its VST 2 build: every factory program rendered by both,
+# the largest difference per program (0 when they are the same sample for sample).
+clap_against_vst() {  # preset
+  local preset=$1 tree=build/$1 suffix=.exe run=wine
+  [ "$preset" = linux ] && { suffix=; run=; }
+  local vst=$tree/TavroDelay.dll
+  [ "$preset" = linux ] && vst=$tree/TavroDelay.so
+  wine_in "$tree" cmake "-DRUN=$run" "-DHOST=$tree/tools/host/tavro-host$suffix" "-DVST=$vst" \
+    "-DRENDER=$tree/tests/clap/tavro-clap-render$suffix" "-DCLAP=$tree/TavroDelay.clap" \
+    "-DWORK=$output/$preset/clap" -P tests/clap/ClapRenders.cmake | sed -n 's/^-- //p'
+}
+for preset in "${presets[@]}"; do
+  say "every factory program through the $preset CLAP plug-in, against its VST 2 plug-in"
+  clap_against_vst "$preset"
 done
 
 # The editor as a user sees it: tavro-host's own window, pictured just before it closes. Wine's

@@ -53,7 +53,6 @@ private:
   static void CLAP_CALL RequestCallback(const clap_host* host);
 
   clap_host mHost{};
-  clap_id mNextTimer = 0;
 };
 
 /// An input event list over events of any type, kept as their bytes in order.
