@@ -378,7 +378,7 @@ TEST_F(ClapModuleTest, OutputIsFiniteAtAnyRateAndSize) {
     bool inPlace;
   };
   for (const Case& c : {Case{1000.0, 1, false, false}, Case{44100.0, 17, true, false}, Case{48000.0, 2027, false, true},
-                        Case{88200.5, 256, true, true}, Case{768000.0, 4096, false, false}}) {
+                        Case{88200.5, 256, true, true}, Case{768000.0, 4096, false, false}, Case{44100.0, 16384, true, true}}) {
     SCOPED_TRACE(c.rate);
     ClapInstance instance(*module);
     instance.Set(kFeedbackAmount, 0.99);
@@ -398,6 +398,85 @@ TEST_F(ClapModuleTest, OutputIsFiniteAtAnyRateAndSize) {
     }
     instance.plugin->stop_processing(instance.plugin);
   }
+}
+
+// As a validating host does: random values of every parameter (and their ends) sent at random and
+// at regular offsets, random transports each block and inside it, random block sizes up to the
+// maximum, with reset and reactivation between rounds. Every output sample stays finite and
+// normal or zero, and the output promises no constant channel.
+TEST_F(ClapModuleTest, OutputStaysValidUnderHostFuzzing) {
+  ClapInstance instance(*module);
+  std::mt19937 random(5);
+  std::vector<clap_param_info> infos(kNumParams);
+  for (uint32_t id = 0; id < kNumParams; ++id) instance.Params().get_info(instance.plugin, id, &infos[id]);
+  const auto anyValue = [&](const clap_param_info& info) {
+    switch (random() % 4) {
+      case 0: return info.min_value;
+      case 1: return info.max_value;
+      default: return std::uniform_real_distribution<double>(info.min_value, info.max_value)(random);
+    }
+  };
+  const uint32_t maxFrames = 2048;
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(instance.Activate(round % 2 ? 96000.0 : 44100.0, 1, maxFrames));
+    ASSERT_TRUE(instance.plugin->start_processing(instance.plugin));
+    for (int block = 0; block < 25; ++block) {
+      const uint32_t frames = 1 + static_cast<uint32_t>(random() % maxFrames);
+      ProcessCall call(frames, round % 3 == 2);
+      FillSignal(call, static_cast<uint32_t>(block) * maxFrames, round % 3 == 2);
+      clap_event_transport transport{};
+      transport.header = {sizeof transport, 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_TRANSPORT, 0};
+      transport.flags = static_cast<uint32_t>(random() & 0xFF);
+      transport.tempo = std::uniform_real_distribution<double>(-50.0, 400.0)(random);
+      transport.song_pos_beats = static_cast<int64_t>(random()) << 20;
+      call.Record().transport = block % 4 == 0 ? nullptr : &transport;
+      const uint32_t every = std::vector<uint32_t>{1, 10, 100, 1000}[static_cast<std::size_t>(block % 4)];
+      for (uint32_t at = 0; at < frames; at += every) {
+        if (at % 3 == 0) {
+          const clap_id id = static_cast<clap_id>(random() % kNumParams);
+          call.in.AddValue(at, id, anyValue(infos[id]));
+        } else {
+          clap_event_transport change = transport;
+          change.header.time = at;
+          change.tempo = std::uniform_real_distribution<double>(1.0, 300.0)(random);
+          call.in.Add(change);
+        }
+      }
+      call.Record().audio_outputs[0].constant_mask = 3;
+      ASSERT_EQ(instance.plugin->process(instance.plugin, &call.Record()), CLAP_PROCESS_TAIL);
+      EXPECT_EQ(call.Record().audio_outputs[0].constant_mask, 0u);
+      for (int channel = 0; channel < 2; ++channel) {
+        for (uint32_t i = 0; i < frames; ++i) {
+          const double sample = round % 3 == 2 ? call.Out64(channel)[i] : call.Out32(channel)[i];
+          ASSERT_TRUE(std::isfinite(sample)) << block << " " << i;
+          ASSERT_TRUE(sample == 0.0 || std::fabs(sample) >= (round % 3 == 2 ? DBL_MIN : FLT_MIN));
+        }
+      }
+      if (block == 12) instance.plugin->reset(instance.plugin);
+    }
+    instance.plugin->stop_processing(instance.plugin);
+    instance.Deactivate();
+  }
+}
+
+// The same events through flush and through process leave the same values.
+TEST_F(ClapModuleTest, FlushAndProcessSetTheSameValues) {
+  ClapInstance flushed(*module), processed(*module);
+  InputEvents events;
+  std::mt19937 random(9);
+  for (uint32_t id = 0; id < kNumParams; ++id) {
+    clap_param_info info;
+    flushed.Params().get_info(flushed.plugin, id, &info);
+    events.AddValue(id, id, std::uniform_real_distribution<double>(info.min_value, info.max_value)(random));
+  }
+  flushed.Params().flush(flushed.plugin, events.List(), nullptr);
+  ASSERT_TRUE(processed.Activate());
+  ASSERT_TRUE(processed.plugin->start_processing(processed.plugin));
+  ProcessCall call(64, false);
+  call.Record().in_events = events.List();
+  processed.plugin->process(processed.plugin, &call.Record());
+  for (uint32_t id = 0; id < kNumParams; ++id) EXPECT_EQ(flushed.Value(id), processed.Value(id)) << id;
 }
 
 // A change at frame offset n of one call sounds as the same change at the start of a second call
