@@ -23,6 +23,7 @@ readonly packages=(
   libsndfile1-dev sox libsox-fmt-all
   clang libclang-rt-14-dev llvm
   dpkg-dev
+  qtractor
 )
 readonly deb_src_list=/etc/apt/sources.list.d/tavro-deb-src.sources
 
