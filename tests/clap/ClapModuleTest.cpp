@@ -523,6 +523,32 @@ TEST_F(ClapModuleTest, ValueEventsTakeEffectAtTheirOffsets) {
   }
 }
 
+// A host call longer than the largest block the plug-in processes at once is processed in slices,
+// each change still at its own frame.
+TEST_F(ClapModuleTest, CallsLongerThanTheLargestBlockKeepTheirOffsets) {
+  constexpr uint32_t kLong = 70000;
+  constexpr uint32_t kAt = 68000;
+  std::vector<float> outputs[2];
+  for (bool split : {false, true}) {
+    ClapInstance instance(*module);
+    SetDriftOff(instance);
+    ASSERT_TRUE(instance.Activate(44100.0, 1, kLong));
+    ASSERT_TRUE(instance.plugin->start_processing(instance.plugin));
+    std::vector<float>& out = outputs[split];
+    for (uint32_t start = 0; start < kLong;) {
+      const uint32_t end = split && start < kAt ? kAt : kLong;
+      ProcessCall call(end - start, false);
+      FillSignal(call, start, false);
+      call.in.AddValue(split ? 0 : kAt, kFeedbackAmount, 0.95);
+      if (split && start == 0) call.in.Clear();
+      instance.plugin->process(instance.plugin, &call.Record());
+      out.insert(out.end(), call.Out32(0).begin(), call.Out32(0).end());
+      start = end;
+    }
+  }
+  EXPECT_EQ(outputs[0], outputs[1]);
+}
+
 // Events out of time order, beyond the call, of other types and spaces, unknown ids: processed
 // without harm, each known value applied, the rest skipped.
 TEST_F(ClapModuleTest, ProcessSurvivesDisorderlyEvents) {
