@@ -123,8 +123,9 @@ void IPlugCLAP::CheckThread(ThreadRole role, const char* call) const noexcept {
   if (!kCheckThreads || !mInitialised) return;
   const bool checked = mHostThreadCheck && mHostThreadCheck->is_main_thread && mHostThreadCheck->is_audio_thread;
   const bool onMain = checked ? mHostThreadCheck->is_main_thread(mHost) : std::this_thread::get_id() == mMainThread;
-  // Without the host's check only the main thread is known: any other thread may be its audio thread.
-  const bool onAudio = checked ? mHostThreadCheck->is_audio_thread(mHost) : !onMain;
+  // Without the host's check only the main thread is known; the audio thread may be any thread,
+  // the main one included, so audio calls are not checked then.
+  const bool onAudio = checked ? mHostThreadCheck->is_audio_thread(mHost) : true;
   const bool allowed = role == ThreadRole::Main ? onMain : role == ThreadRole::Audio ? onAudio : onMain || onAudio;
   if (allowed) return;
   ITRACE("%s called on the wrong thread", call);

@@ -1,6 +1,7 @@
 // The CLAP adapter built directly, for what the module's record alone cannot reach: the editor's
 // edits, which travel to the host as gestures and values from the next flush or process, and the
 // thread checks of debug builds.
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -121,14 +122,22 @@ TEST_F(ClapAdapterTest, WithoutParameterSupportTheHostIsAskedToProcess) {
 TEST_F(ClapAdapterTest, CallsOnTheWrongThreadAreReportedInDebugBuilds) {
   params->count(plugin);
   EXPECT_TRUE(host.logs.empty());
-  host.mainThread = std::thread::id();
-  params->count(plugin);
+  ASSERT_TRUE(plugin->activate(plugin, 48000.0, 1, 16));
   ProcessCall call(16, false);
   plugin->process(plugin, &call.Record());
+  EXPECT_TRUE(host.logs.empty());
+  // This thread is neither the main thread nor the audio thread any more.
+  std::thread other([] {});
+  host.mainThread = std::thread::id();
+  host.audioThread = other.get_id();
+  other.join();
+  params->count(plugin);
+  plugin->process(plugin, &call.Record());
+  plugin->deactivate(plugin);
 #if defined(NDEBUG)
   EXPECT_TRUE(host.logs.empty());
 #else
-  EXPECT_EQ(host.logs, std::vector<std::string>{"params.count"});
+  EXPECT_EQ(host.logs, (std::vector<std::string>{"params.count", "process", "deactivate"}));
 #endif
 }
 

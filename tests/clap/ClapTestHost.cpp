@@ -29,7 +29,10 @@ const clap_host_log kLog{Log};
 bool CLAP_CALL IsMainThread(const clap_host* host) {
   return std::this_thread::get_id() == ClapTestHost::From(host).mainThread;
 }
-bool CLAP_CALL IsAudioThread(const clap_host* host) { return !IsMainThread(host); }
+bool CLAP_CALL IsAudioThread(const clap_host* host) {
+  const std::thread::id audio = ClapTestHost::From(host).audioThread;
+  return audio == std::thread::id() || std::this_thread::get_id() == audio;
+}
 const clap_host_thread_check kThreadCheck{IsMainThread, IsAudioThread};
 
 bool CLAP_CALL RegisterTimer(const clap_host* host, uint32_t, clap_id* id) {

@@ -28,6 +28,9 @@ public:
   std::vector<std::string> withheld;
   /// The thread the thread check calls main (the constructing one unless changed).
   std::thread::id mainThread = std::this_thread::get_id();
+  /// The one thread the thread check calls audio; unset: any thread, the main one too, may act as
+  /// the audio thread (the tests that process on their own thread).
+  std::thread::id audioThread;
   /// False: the host answers no thread check.
   bool offersThreadCheck = true;
 
