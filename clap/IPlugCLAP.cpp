@@ -57,7 +57,7 @@ clap_process_status CLAP_CALL PluginProcess(const clap_plugin* plugin, const cla
 }
 
 const void* CLAP_CALL PluginGetExtension(const clap_plugin* plugin, const char* id) {
-  const IPlugCLAP* plug = IPlugCLAP::FromPlugin(plugin);
+  IPlugCLAP* plug = IPlugCLAP::FromPlugin(plugin);
   return plug ? plug->Extension(id) : nullptr;
 }
 
@@ -176,7 +176,6 @@ void IPlugCLAP::Deactivate() noexcept {
   IPluginLockGuard hold(Lock());
   if (!mActive) return;
   mActive = false;
-  mProcessing = false;
   mScratch = {};
   std::fill(std::begin(mInputs), std::end(mInputs), nullptr);
   std::fill(std::begin(mOutputs), std::end(mOutputs), nullptr);
@@ -186,16 +185,11 @@ bool IPlugCLAP::StartProcessing() noexcept {
   // Some hosts start processing from the main thread right after activating: either is allowed.
   CheckThread(ThreadRole::AudioOrMain, "start_processing");
   IPluginLockGuard hold(Lock());
-  if (!mActive) return false;
-  mProcessing = true;
-  return true;
+  return mActive;
 }
 
-void IPlugCLAP::StopProcessing() noexcept {
-  CheckThread(ThreadRole::AudioOrMain, "stop_processing");
-  IPluginLockGuard hold(Lock());
-  mProcessing = false;
-}
+// Processing keeps nothing between its calls that stopping would have to settle.
+void IPlugCLAP::StopProcessing() noexcept { CheckThread(ThreadRole::AudioOrMain, "stop_processing"); }
 
 void IPlugCLAP::Reset() noexcept {
   CheckThread(ThreadRole::Audio, "reset");
@@ -204,7 +198,7 @@ void IPlugCLAP::Reset() noexcept {
   if (mActive) RestartProcessing();
 }
 
-const void* IPlugCLAP::Extension(const char* id) const noexcept {
+const void* IPlugCLAP::Extension(const char* id) noexcept {
   if (!id) return nullptr;
   if (Named(id, CLAP_EXT_AUDIO_PORTS)) return &ClapAudioPortsTable();
   if (Named(id, CLAP_EXT_PARAMS)) return &ClapParamsTable();
@@ -216,7 +210,7 @@ const void* IPlugCLAP::Extension(const char* id) const noexcept {
   if (Named(id, CLAP_EXT_TIMER_SUPPORT)) return &ClapTimerTable();
   if (Named(id, CLAP_EXT_POSIX_FD_SUPPORT)) return &ClapDescriptorTable();
   // A build whose window layer opens no window announces no editor.
-  const IEditorLink* editor = const_cast<IPlugCLAP*>(this)->Editor();
+  const IEditorLink* editor = Editor();
   if (Named(id, CLAP_EXT_GUI) && editor && editor->OpensWindows()) return &ClapGuiTable();
   return nullptr;
 }
@@ -237,6 +231,10 @@ void IPlugCLAP::ReportParameterValue(int index, double) {
 }
 
 void IPlugCLAP::EndParameterEdit(int index) { QueueEdit(CLAP_EVENT_PARAM_GESTURE_END, index, 0.0); }
+
+IParameter* IPlugCLAP::ParameterWithId(clap_id id) noexcept {
+  return id < static_cast<clap_id>(ParameterCount()) ? Parameter(static_cast<int>(id)) : nullptr;
+}
 
 void IPlugCLAP::QueueEdit(uint16_t type, int index, double value) noexcept {
   if (!Parameter(index)) return;

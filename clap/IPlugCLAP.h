@@ -40,16 +40,15 @@ public:
   /// maxFrames. False for a rate or a frame range the plug-in cannot run with.
   bool Activate(double sampleRate, uint32_t minFrames, uint32_t maxFrames) noexcept;
   void Deactivate() noexcept;
-  /// Audio thread.
+  /// Audio thread (or the main one, as some hosts do). False while inactive.
   bool StartProcessing() noexcept;
   void StopProcessing() noexcept;
   /// Audio thread: clears the echoes, keeps the values; allocates nothing (same rate, same lines).
   void Reset() noexcept;
   /// Audio thread, active and processing.
   clap_process_status Process(const clap_process* process) noexcept;
-  const void* Extension(const char* id) const noexcept;
+  const void* Extension(const char* id) noexcept;
   void OnMainThread() noexcept;
-  bool IsActive() const noexcept { return mActive; }
 
   // ---- Parameters ----
   uint32_t ParamCount() noexcept;
@@ -107,6 +106,8 @@ private:
 
   template <typename Table>
   const Table* HostExtension(const char* id) const noexcept;
+  /// The parameter of a CLAP id (its index), or null.
+  IParameter* ParameterWithId(clap_id id) noexcept;
   void LookUpHostExtensions() noexcept;
   void QueueEdit(uint16_t type, int index, double value) noexcept;
   void RequestFlush() noexcept;
@@ -141,7 +142,6 @@ private:
   const clap_host_preset_load* mHostPresetLoad = nullptr;
   bool mInitialised = false;
   bool mActive = false;
-  bool mProcessing = false;
   /// The thread Init ran on, for the debug checks of hosts without a thread check.
   std::thread::id mMainThread;
 

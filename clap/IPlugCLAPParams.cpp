@@ -114,7 +114,7 @@ uint32_t IPlugCLAP::ParamCount() noexcept {
 bool IPlugCLAP::ParamInfo(uint32_t index, clap_param_info* info) noexcept {
   CheckThread(ThreadRole::Main, "params.get_info");
   IPluginLockGuard hold(Lock());
-  const IParameter* parameter = index < ParamCount() ? Parameter(static_cast<int>(index)) : nullptr;
+  const IParameter* parameter = ParameterWithId(index);
   if (!parameter || !info) return false;
   *info = clap_param_info{};
   info->id = index;
@@ -129,7 +129,7 @@ bool IPlugCLAP::ParamInfo(uint32_t index, clap_param_info* info) noexcept {
 bool IPlugCLAP::ParamValue(clap_id id, double* value) noexcept {
   CheckThread(ThreadRole::Main, "params.get_value");
   IPluginLockGuard hold(Lock());
-  const IParameter* parameter = id < ParamCount() ? Parameter(static_cast<int>(id)) : nullptr;
+  const IParameter* parameter = ParameterWithId(id);
   if (!parameter || !value) return false;
   *value = parameter->Value();
   return true;
@@ -138,7 +138,7 @@ bool IPlugCLAP::ParamValue(clap_id id, double* value) noexcept {
 bool IPlugCLAP::ValueToText(clap_id id, double value, char* text, uint32_t capacity) noexcept {
   CheckThread(ThreadRole::Main, "params.value_to_text");
   IPluginLockGuard hold(Lock());
-  const IParameter* parameter = id < ParamCount() ? Parameter(static_cast<int>(id)) : nullptr;
+  const IParameter* parameter = ParameterWithId(id);
   if (!parameter || !text || capacity == 0 || std::isnan(value)) return false;
   const double shown = WithinRange(*parameter, value);
   char display[IParameter::kFormatSize];
@@ -153,7 +153,7 @@ bool IPlugCLAP::ValueToText(clap_id id, double value, char* text, uint32_t capac
 bool IPlugCLAP::TextToValue(clap_id id, const char* text, double* value) noexcept {
   CheckThread(ThreadRole::Main, "params.text_to_value");
   IPluginLockGuard hold(Lock());
-  const IParameter* parameter = id < ParamCount() ? Parameter(static_cast<int>(id)) : nullptr;
+  const IParameter* parameter = ParameterWithId(id);
   double parsed;
   if (!parameter || !value || !parameter->ValueFromText(text, &parsed)) return false;
   *value = WithinRange(*parameter, parsed);

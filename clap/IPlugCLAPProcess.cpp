@@ -79,7 +79,7 @@ clap_process_status IPlugCLAP::Process(const clap_process* process) noexcept {
       done = at;
       TakeTransport(transport);
     } else if (header.type == CLAP_EVENT_PARAM_VALUE && CopyEvent(header, event, &value) &&
-               Parameter(static_cast<int>(value.param_id))) {
+               ParameterWithId(value.param_id)) {
       if (mChanges.size() == kChangeCapacity) {
         ProcessSpan(done, at);
         done = at;
@@ -177,6 +177,7 @@ void IPlugCLAP::Flush(const clap_input_events* in, const clap_output_events* out
     clap_event_param_value value;
     if (!ReadHeader(in, i, &header, &event)) continue;
     if (header.type != CLAP_EVENT_PARAM_VALUE || !CopyEvent(header, event, &value)) continue;
+    if (!ParameterWithId(value.param_id)) continue;
     changed = ApplyHostValue(static_cast<int>(value.param_id), value.value, IValueScale::OwnUnits) || changed;
   }
   // The tail may be announced from the audio thread only, which a flush runs on while active.
