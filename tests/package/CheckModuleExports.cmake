@@ -2,11 +2,17 @@
 # exports, and on Windows nothing among its imports but the system's own DLLs (a user's machine has
 # no compiler runtime DLL to lend it).
 #
-#   cmake -DMODULE=<file> -DFORMAT=pe|elf -DTOOL=<objdump for pe, nm for elf> -P CheckModuleExports.cmake
+#   cmake -DMODULE=<file> -DFORMAT=pe|elf -DTOOL=<objdump for pe, nm for elf> [-DEXPORTS=<names>]
+#         -P CheckModuleExports.cmake
+# EXPORTS names another module's entry points (the VST 2 module's two by default).
 
 cmake_policy(VERSION 3.25)
 
-set(expected_exports VSTPluginMain main)
+if(DEFINED EXPORTS)
+  set(expected_exports ${EXPORTS})
+else()
+  set(expected_exports VSTPluginMain main)
+endif()
 # Windows' own libraries, in lower case; api-ms-win-* sets are checked by their prefix.
 set(system_dlls
     advapi32.dll comctl32.dll comdlg32.dll gdi32.dll imm32.dll kernel32.dll msimg32.dll msvcrt.dll
