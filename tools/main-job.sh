@@ -29,7 +29,7 @@ for preset in "${presets[@]}"; do
   say "building $preset"
   cmake --preset "$preset" > "build-$preset-configure.log" 2>&1 || { cat "build-$preset-configure.log"; exit 1; }
   rm -f "build-$preset-configure.log"
-  cmake --build --preset "$preset" -j "$jobs" --target TavroDelay tavro-host
+  cmake --build --preset "$preset" -j "$jobs" --target TavroDelay tavro-host TavroDelayClap tavro-clap-render
 done
 # The LV2 bundle, for Linux hosts only.
 cmake --build --preset linux -j "$jobs" --target TavroDelayLv2Bundle
@@ -77,6 +77,21 @@ done
 
 say "every factory preset through the LV2 bundle (lv2apply) against the VST 2 build with the same values"
 bash tests/lv2/Lv2applyTable.sh build/linux "$output/lv2"
+# The CLAP build of each target against its VST 2 build: every factory program rendered by both,
+# the largest difference per program (0 when they are the same sample for sample).
+clap_against_vst() {  # preset
+  local preset=$1 tree=build/$1 suffix=.exe run=wine
+  [ "$preset" = linux ] && { suffix=; run=; }
+  local vst=$tree/TavroDelay.dll
+  [ "$preset" = linux ] && vst=$tree/TavroDelay.so
+  wine_in "$tree" cmake "-DRUN=$run" "-DHOST=$tree/tools/host/tavro-host$suffix" "-DVST=$vst" \
+    "-DRENDER=$tree/tests/clap/tavro-clap-render$suffix" "-DCLAP=$tree/TavroDelay.clap" \
+    "-DWORK=$output/$preset/clap" -P tests/clap/ClapRenders.cmake | sed -n 's/^-- //p'
+}
+for preset in "${presets[@]}"; do
+  say "every factory program through the $preset CLAP plug-in, against its VST 2 plug-in"
+  clap_against_vst "$preset"
+done
 
 # The editor as a user sees it: tavro-host's own window, pictured just before it closes. Wine's
 # programs of that prefix must all have ended first, so that the editor's run starts them on the

@@ -27,7 +27,7 @@ readonly packages=(
 )
 # Real hosts and format tools the tests run the plug-in in. Their recommendations (Ardour's alone
 # would add hundreds of megabytes of plug-ins and themes) are left out.
-readonly host_packages=(lv2-dev sordi lilv-utils jalv jackd2 openbox ardour)
+readonly host_packages=(lv2-dev sordi lilv-utils jalv jackd2 openbox ardour qtractor)
 readonly deb_src_list=/etc/apt/sources.list.d/tavro-deb-src.sources
 
 say() { printf 'setup: %s\n' "$*"; }

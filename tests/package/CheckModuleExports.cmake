@@ -2,9 +2,9 @@
 # exports, and on Windows nothing among its imports but the system's own DLLs (a user's machine has
 # no compiler runtime DLL to lend it).
 #
-#   cmake -DMODULE=<file> -DFORMAT=pe|elf -DTOOL=<objdump for pe, nm for elf> [-DEXPORTS=a;b] -P CheckModuleExports.cmake
-#
-# EXPORTS names another format's entry points; the VST 2 module's two are the default.
+#   cmake -DMODULE=<file> -DFORMAT=pe|elf -DTOOL=<objdump for pe, nm for elf> [-DEXPORTS=<names>]
+#         -P CheckModuleExports.cmake
+# EXPORTS names another module's entry points (the VST 2 module's two by default).
 
 cmake_policy(VERSION 3.25)
 
