@@ -1,6 +1,6 @@
 // The editor embedded in the host's window: a Windows window handle or an X11 window id, at the
-// editor's fixed size, served on the host's main thread by a host timer (and, once the editor
-// publishes its connection to the X server, by that connection's descriptor). The window exists
+// editor's fixed size, served on the host's main thread by a host timer and, on X11, by the
+// connection's descriptor whenever the X server has something for it. The window exists
 // while the editor is shown: hiding closes it, showing opens it again in the same parent.
 #include <cstring>
 
@@ -11,10 +11,6 @@ namespace {
 
 /// The period asked of the host's timer; the editor redraws at most 120 times a second anyway.
 constexpr uint32_t kServePeriodMs = 16;
-
-// The X server connection's descriptor of the open editor window, or -1: the editor does not
-// publish it yet, so the timer alone serves the window; switch this on when it does.
-int EditorConnectionDescriptor(IEditorLink&) noexcept { return -1; }
 
 // The window a host hands over, whichever member of the union it wrote: the handle or the X11
 // id fills the same pointer-sized bytes at the same offset.
@@ -189,7 +185,7 @@ void IPlugCLAP::StartServingWindow() noexcept {
   if (mHostTimers && mHostTimers->register_timer && mHostTimers->register_timer(mHost, kServePeriodMs, &timer)) {
     mTimer = timer;
   }
-  const int descriptor = EditorConnectionDescriptor(*Editor());
+  const int descriptor = Editor()->EditorConnectionDescriptor();
   if (descriptor >= 0 && mHostDescriptors && mHostDescriptors->register_fd &&
       mHostDescriptors->register_fd(mHost, descriptor, CLAP_POSIX_FD_READ)) {
     mRegisteredDescriptor = descriptor;

@@ -37,6 +37,7 @@ readonly platforms=(
 readonly plugin_files=(
   "all VST2 TavroDelay{lib} TavroDelay"
   "all VST3 TavroDelay.vst3 TavroDelayVst3"
+  "all CLAP TavroDelay.clap TavroDelayClap"
   "linux LV2 lv2-bundles/TavroDelay.lv2 TavroDelayLv2Bundle"
 )
 

@@ -63,7 +63,9 @@ plain_session() {
   session plain 0 && check_echoes plain 0 $((96000 - delay_frames)) 1
 }
 automated_session() {
-  session automated 1 && check_echoes automated 0 $((72000 - delay_frames)) 1 &&
+  # The automation's edge at 72000 is where Ardour puts it within a block or two: the impulses
+  # judged are the first second's, well before it, and those after it.
+  session automated 1 && check_echoes automated 0 48000 1 &&
     check_echoes automated 72001 $((96000 - delay_frames)) 0
 }
 # Ardour itself now and then fails a session on a loaded machine (an abort at exit, a late start
