@@ -26,7 +26,11 @@ class IPlugBase;
 /// and decides which control receives each pointer or key event. A window layer derives from it and
 /// supplies the window, the prompts and the presenting of the back buffer.
 ///
-/// The editor exists from the plugin's construction to its destruction, window open or not.
+/// The editor exists from the plugin's construction to its destruction, window open or not, and
+/// its controls follow the parameters all along. Its surfaces (the back buffer and the scratch
+/// bitmap) hold pixels only while the editor is shown: the first repaint after the window opens
+/// makes them, and the window layer frees them when its window goes, so that the instances a host
+/// keeps with their editors closed, or makes only to scan them, hold none.
 /// Threads: everything runs on the user-interface thread, except ShowParameterValue, which the
 /// plugin also calls from the host's thread that sets parameters (plugin lock held); it only writes
 /// control values and redraw marks, which are safe to read here without a lock (see IControl).
@@ -47,7 +51,8 @@ public:
   /// Ends a pending text entry without applying it.
   virtual void CancelTextEntry() = 0;
   /// Stores the size, forgets the capture and the last pointer, deletes every control, remakes the
-  /// back buffer and tells the plugin the new size (AdoptEditorSize). Takes the plugin lock, since
+  /// surfaces at the new size (an editor resizes itself while shown) and tells the plugin the new
+  /// size (AdoptEditorSize). Takes the plugin lock, since
   /// the plugin may be showing values on the controls. The window layer also resizes its windows.
   virtual void ChangeSize(int width, int height);
   /// True while NativeWindow gives a window.
@@ -104,8 +109,6 @@ public:
   /// not a number changes nothing (the parameter keeps its value too); one outside 0..1 is limited.
   /// An index outside the parameter table changes nothing. Any thread, plugin lock held.
   void ShowParameterValue(int index, double value, bool normalised) override;
-  /// The back buffer and the scratch bitmap. Plugin lock held (AttachEditor).
-  void CreateSurfaces() override;
   int Width() const override { return mWidth; }
   int Height() const override { return mHeight; }
 
@@ -126,8 +129,9 @@ public:
   /// at opacity 1. True, also when clipping leaves nothing; false for a strip without image.
   bool DrawStripFrame(const IBitmapStrip& strip, const IRectangle& destination, int sourceX, int sourceY,
                       const IBlendMode* blend);
-  /// Draws every visible control that meets the region, in list order, marks every control drawn
-  /// and presents the region. True at once, drawing nothing, without controls.
+  /// Draws every visible control that meets the region, in list order, into the back buffer (made
+  /// first when the editor has none, as at the first repaint after its window opened), marks every
+  /// control drawn and presents the region. True at once, drawing nothing, without controls.
   bool RepaintRegion(const IRectangle& region);
   /// The union of the rectangles of the controls that need redrawing; false when none does.
   bool GatherDirtyArea(IRectangle& area) const;
@@ -154,7 +158,7 @@ public:
   int ControlCount() const noexcept { return static_cast<int>(mControls.size()); }
   /// The control at a list position, or null outside the list.
   IControl* Control(int position) const noexcept;
-  /// The back buffer; null until CreateSurfaces.
+  /// The back buffer; null before the first repaint and after the window layer freed it.
   IRasterBitmap* BackBuffer() const noexcept { return mBackBuffer.get(); }
   const IRasterBitmap* ScratchBitmap() const noexcept { return mScratchBitmap.get(); }
   const IRectangle& DrawRegion() const noexcept { return mDrawRegion; }
@@ -169,9 +173,15 @@ protected:
   int mHiddenPointerY = -1;
   /// The window layer forgets a press when its menu takes over the pointer.
   void ForgetCapture() noexcept;
+  /// Frees the back buffer and the scratch bitmap; the next repaint makes them again. The window
+  /// layer calls it when its window has gone (closed by the host, or destroyed with the host's).
+  /// User-interface thread, never while drawing.
+  void FreeSurfaces() noexcept;
 
 private:
   void DeleteControls();
+  /// The back buffer and the scratch bitmap at Width() x Height(), replacing any there were.
+  void CreateSurfaces();
 
   std::vector<std::unique_ptr<IControl>> mControls;
   IPlugBase& mPlugin;

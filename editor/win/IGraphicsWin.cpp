@@ -89,6 +89,7 @@ void IGraphicsWin::CloseEditorWindow() {
   SetWindowLongPtrA(window, GWLP_USERDATA, 0);
   DestroyWindow(window);
   IWindowClass::Release(mModuleHandle);
+  FreeSurfaces();
 }
 
 void IGraphicsWin::WindowLost() {
@@ -96,6 +97,7 @@ void IGraphicsWin::WindowLost() {
   if (mEntryWindow) ForgetTextEntry();
   SetWindowLongPtrA(std::exchange(mEditorWindow, nullptr), GWLP_USERDATA, 0);
   IWindowClass::Release(mModuleHandle);
+  FreeSurfaces();
 }
 
 LRESULT IGraphicsWin::Created(HWND window, LPARAM lParam) {

@@ -97,6 +97,7 @@ void IGraphicsX11::CloseEditorWindow() {
   }
   mConnection.reset();
   mCaptured = false;
+  FreeSurfaces();
 }
 
 void* IGraphicsX11::NativeWindow() {

@@ -20,8 +20,8 @@
 /// the Windows layer's rules; keys are never taken, so the host's shortcuts keep working.
 /// Selectors get a popup menu drawn with the raster layer from their caption strips.
 ///
-/// One per plugin instance, for the plugin's whole life; the window and the connection exist only
-/// between opening and closing. Everything here runs on the host's user-interface thread.
+/// One per plugin instance, for the plugin's whole life; the window, the connection and the
+/// surfaces exist only between opening and closing. Everything here runs on the host's user-interface thread.
 class IGraphicsX11 final : public IGraphics {
  public:
   IGraphicsX11(IPlugBase& plugin, int width, int height, int frameRate);
@@ -60,7 +60,7 @@ class IGraphicsX11 final : public IGraphics {
   /// exist, no DISPLAY, or a server without a 24-bit true-colour visual. Opening again without
   /// closing re-creates the window at the old one's place and size.
   void* OpenEditorWindow(void* parentWindow) override;
-  /// Destroys the window and closes the connection. Nothing when closed.
+  /// Destroys the window, closes the connection and frees the surfaces. Nothing when closed.
   void CloseEditorWindow() override;
   /// The window id in a pointer, or null.
   void* NativeWindow() override;

@@ -9,9 +9,11 @@
 // "InstanceStart": a later instance. Only the host calls named are timed, never the teardown.
 // "EditorOpening/time:first|again": effEditOpen and effEditClose on a started instance, its first
 //   opening and its second, where the build can open a window here (BenchEditorHost.h).
-// "FiftyInstances/editor:never|once|open": the resident memory the process gains with 50 started
-//   instances whose editors never opened, were opened and closed once, or are open (counters in
-//   bytes: all_fifty and per_instance; its time is that of making and ending them all).
+// "FiftyInstances/editor:0|1|2": what the process gains with 50 started instances whose editors
+//   never opened (0), were opened and closed once (1), or are open (2). Counters in bytes:
+//   all_fifty and per_instance resident, with the heap's freed memory handed back before each
+//   reading; heap_per_instance, the heap allocated and not freed, which leaves out what the
+//   allocator still keeps resident of freed blocks. Its time is that of making and ending them.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -102,9 +104,11 @@ void FiftyInstances(benchmark::State& state) {
   void* parent = use == kNeverOpened ? nullptr : BenchEditorParent(&why);
   if (use != kNeverOpened && !parent) return state.SkipWithError(why.c_str());
   double grown = 0.0;
+  double held = 0.0;
   for (auto _ : state) {
     ReturnFreedMemory();
     const int64_t before = ResidentBytes();
+    const int64_t heapBefore = HeapBytesInUse();
     std::vector<std::unique_ptr<HostedDelay>> instances;
     for (int i = 0; i < kInstances; ++i) {
       instances.push_back(StartInstance());
@@ -113,15 +117,18 @@ void FiftyInstances(benchmark::State& state) {
       }
       if (use == kOpenedOnce) instances.back()->Dispatch(effEditClose);
     }
+    ReturnFreedMemory();
     grown += static_cast<double>(ResidentBytes() - before);
+    held += static_cast<double>(HeapBytesInUse() - heapBefore);
     if (use == kLeftOpen) {
       for (const std::unique_ptr<HostedDelay>& instance : instances) instance->Dispatch(effEditClose);
     }
   }
-  const double mean = grown / static_cast<double>(state.iterations());
+  const double rounds = static_cast<double>(state.iterations());
   using benchmark::Counter;
-  state.counters["all_fifty"] = Counter(mean, Counter::kDefaults, Counter::kIs1024);
-  state.counters["per_instance"] = Counter(mean / kInstances, Counter::kDefaults, Counter::kIs1024);
+  state.counters["all_fifty"] = Counter(grown / rounds, Counter::kDefaults, Counter::kIs1024);
+  state.counters["per_instance"] = Counter(grown / rounds / kInstances, Counter::kDefaults, Counter::kIs1024);
+  state.counters["heap_per_instance"] = Counter(held / rounds / kInstances, Counter::kDefaults, Counter::kIs1024);
   static const char* const kLabels[] = {"editor never opened", "editor opened and closed once", "editor open"};
   state.SetLabel(kLabels[use]);
 }

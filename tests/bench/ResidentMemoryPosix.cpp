@@ -15,4 +15,10 @@ int64_t ResidentBytes() {
   return read ? static_cast<int64_t>(resident) * sysconf(_SC_PAGESIZE) : 0;
 }
 
+int64_t HeapBytesInUse() {
+  // The arenas' chunks in use and the blocks mapped for large allocations.
+  const struct mallinfo2 heap = mallinfo2();
+  return static_cast<int64_t>(heap.uordblks + heap.hblkhd);
+}
+
 void ReturnFreedMemory() { malloc_trim(0); }

@@ -28,6 +28,11 @@ void* RecordingGraphics::OpenEditorWindow(void*) {
   return &mWindow;
 }
 
+void RecordingGraphics::CloseEditorWindow() {
+  mOpen = false;
+  FreeSurfaces();
+}
+
 std::unique_ptr<IRasterBitmap> RecordingGraphics::LoadPlatformBitmap(int resourceId, const char* path) {
   if (loader) return loader(resourceId);
   return IGraphics::LoadPlatformBitmap(resourceId, path);

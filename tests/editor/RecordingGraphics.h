@@ -52,7 +52,8 @@ public:
   bool OpenWebPage(const char*, const char*, const char*, const char*) override { return false; }
   /// Marks every control changed, as a window layer does, and gives a window of its own.
   void* OpenEditorWindow(void* parentWindow) override;
-  void CloseEditorWindow() override { mOpen = false; }
+  /// Frees the surfaces, as a window layer does when its window goes.
+  void CloseEditorWindow() override;
   void* NativeWindow() override { return mOpen ? &mWindow : nullptr; }
   bool ReadClipboardText(std::string& text) override {
     text.clear();
