@@ -52,8 +52,8 @@ public:
   virtual void CancelTextEntry() = 0;
   /// Stores the size, forgets the capture and the last pointer, deletes every control, remakes the
   /// surfaces at the new size (an editor resizes itself while shown) and tells the plugin the new
-  /// size (AdoptEditorSize). Takes the plugin lock, since
-  /// the plugin may be showing values on the controls. The window layer also resizes its windows.
+  /// size (AdoptEditorSize). Takes the plugin lock, since the plugin may be showing values on the
+  /// controls. The window layer also resizes its windows.
   virtual void ChangeSize(int width, int height);
   /// True while NativeWindow gives a window.
   virtual bool HasWindow();

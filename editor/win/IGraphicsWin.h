@@ -15,7 +15,8 @@
 /// editor core's input; selectors get native popup menus, other parameters an edit box.
 ///
 /// One per plugin instance, for the plugin's whole life; the window and the surfaces exist only
-/// between opening and closing. Everything here runs on the host's user-interface thread and takes no lock.
+/// between opening and closing. Everything here runs on the host's user-interface thread and takes
+/// no lock.
 class IGraphicsWin final : public IGraphics {
  public:
   /// The redraw timer's identifier.

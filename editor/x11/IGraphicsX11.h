@@ -21,7 +21,8 @@
 /// Selectors get a popup menu drawn with the raster layer from their caption strips.
 ///
 /// One per plugin instance, for the plugin's whole life; the window, the connection and the
-/// surfaces exist only between opening and closing. Everything here runs on the host's user-interface thread.
+/// surfaces exist only between opening and closing. Everything here runs on the host's
+/// user-interface thread.
 class IGraphicsX11 final : public IGraphics {
  public:
   IGraphicsX11(IPlugBase& plugin, int width, int height, int frameRate);
