@@ -12,9 +12,6 @@ public:
   /// automation may arrive off the user-interface thread), so it only marks controls for redraw.
   virtual void ShowParameterValue(int index, double value, bool normalised) = 0;
 
-  /// Creates the back buffer and the scratch bitmap at Width() x Height(). Plugin lock held.
-  virtual void CreateSurfaces() = 0;
-
   /// The editor's size in pixels.
   virtual int Width() const = 0;
   virtual int Height() const = 0;

@@ -382,7 +382,6 @@ void IPlugBase::AttachEditor(IEditorLink* editor) {
   for (int i = 0; i < ParameterCount(); ++i) {
     editor->ShowParameterValue(i, mParameters[static_cast<std::size_t>(i)].NormalisedValue(), true);
   }
-  editor->CreateSurfaces();
   if (editor != mEditor.get()) mEditor.reset(editor);
 }
 

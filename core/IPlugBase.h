@@ -314,8 +314,8 @@ public:
   virtual void AdoptEditorSize(int width, int height);
   virtual void PrepareForHost();
   /// Takes ownership of the editor (null is ignored): under the plugin lock, shows every
-  /// parameter's normalised value on it and has it create its surfaces. Called once, by the
-  /// effect's constructor. (The editor class implements IEditorLink.)
+  /// parameter's normalised value on it. Called once, by the effect's constructor. (The editor
+  /// class implements IEditorLink.)
   virtual void AttachEditor(IEditorLink* editor);
   /// Samples; the base stores it.
   virtual void ChangeLatency(int samples);

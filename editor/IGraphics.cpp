@@ -58,6 +58,21 @@ void IGraphics::DeleteControls() {
   while (!mControls.empty()) mControls.pop_back();
 }
 
+// ---- Surfaces ----
+
+void IGraphics::CreateSurfaces() {
+  // The old back buffer goes first, so that a remade one never needs both at once.
+  mBackBuffer.reset();
+  mBackBuffer = CreateBackBuffer(mWidth, mHeight);
+  if (!mBackBuffer) mBackBuffer = IMemoryBitmap::Create(0, 0);
+  mScratchBitmap = IMemoryBitmap::Create(0, 0);
+}
+
+void IGraphics::FreeSurfaces() noexcept {
+  mBackBuffer.reset();
+  mScratchBitmap.reset();
+}
+
 // ---- Virtual operations with a body here ----
 
 bool IGraphics::MeasureTextBox(const ITextStyle&, const char*, IRectangle&) { return false; }
@@ -130,12 +145,6 @@ void IGraphics::ShowParameterValue(int index, double value, bool normalised) {
   }
 }
 
-void IGraphics::CreateSurfaces() {
-  mBackBuffer = CreateBackBuffer(mWidth, mHeight);
-  if (!mBackBuffer) mBackBuffer = IMemoryBitmap::Create(0, 0);
-  mScratchBitmap = IMemoryBitmap::Create(0, 0);
-}
-
 // ---- Building ----
 
 int IGraphics::AppendControl(std::unique_ptr<IControl> control) {
@@ -180,6 +189,7 @@ bool IGraphics::DrawStripFrame(const IBitmapStrip& strip, const IRectangle& dest
 
 bool IGraphics::RepaintRegion(const IRectangle& region) {
   if (mControls.empty()) return true;
+  if (!mBackBuffer) CreateSurfaces();
   mDrawRegion = region;
   for (const std::unique_ptr<IControl>& control : mControls) {
     if (!control->Hidden() && Overlaps(region, control->Rectangle())) control->Render(*this);

@@ -28,7 +28,11 @@ class IPlugBase;
 /// window layer derives from it and supplies the window, the prompts and the presenting of the back
 /// buffer, and the system services its platform has (the rest answer as having nothing).
 ///
-/// The editor exists from the plugin's construction to its destruction, window open or not.
+/// The editor exists from the plugin's construction to its destruction, window open or not, and
+/// its controls follow the parameters all along. Its surfaces (the back buffer and the scratch
+/// bitmap) hold pixels only while the editor is shown: the first repaint after the window opens
+/// makes them, and the window layer frees them when its window goes, so that the instances a host
+/// keeps with their editors closed, or makes only to scan them, hold none.
 /// Threads: everything runs on the user-interface thread, except ShowParameterValue, which the
 /// plugin also calls from the host's thread that sets parameters (plugin lock held); it only writes
 /// control values and redraw marks, which are safe to read here without a lock (see IControl).
@@ -49,9 +53,10 @@ public:
   /// Ends a pending text entry without applying it.
   virtual void CancelTextEntry() = 0;
   /// Ends an open menu as closed without a choice (its owner goes), stores the size, forgets the
-  /// capture and the last pointer, deletes every control, remakes the back buffer and tells the
-  /// plugin the new size (AdoptEditorSize). Takes the plugin lock, since the plugin may be showing
-  /// values on the controls. The window layer also resizes its windows.
+  /// capture and the last pointer, deletes every control, remakes the surfaces at the new size (an
+  /// editor resizes itself while shown) and tells the plugin the new size (AdoptEditorSize). Takes
+  /// the plugin lock, since the plugin may be showing values on the controls. The window layer also
+  /// resizes its windows.
   virtual void ChangeSize(int width, int height);
   /// True while NativeWindow gives a window.
   virtual bool HasWindow();
@@ -114,8 +119,6 @@ public:
   /// not a number changes nothing (the parameter keeps its value too); one outside 0..1 is limited.
   /// An index outside the parameter table changes nothing. Any thread, plugin lock held.
   void ShowParameterValue(int index, double value, bool normalised) override;
-  /// The back buffer and the scratch bitmap. Plugin lock held (AttachEditor).
-  void CreateSurfaces() override;
   int Width() const override { return mWidth; }
   int Height() const override { return mHeight; }
 
@@ -136,8 +139,9 @@ public:
   /// at opacity 1. True, also when clipping leaves nothing; false for a strip without image.
   bool DrawStripFrame(const IBitmapStrip& strip, const IRectangle& destination, int sourceX, int sourceY,
                       const IBlendMode* blend);
-  /// Draws every visible control that meets the region, in list order, marks every control drawn
-  /// and presents the region. True at once, drawing nothing, without controls.
+  /// Draws every visible control that meets the region, in list order, into the back buffer (made
+  /// first when the editor has none, as at the first repaint after its window opened), marks every
+  /// control drawn and presents the region. True at once, drawing nothing, without controls.
   bool RepaintRegion(const IRectangle& region);
   /// The union of the rectangles of the controls that need redrawing; false when none does.
   bool GatherDirtyArea(IRectangle& area) const;
@@ -176,7 +180,7 @@ public:
   int ControlCount() const noexcept { return static_cast<int>(mControls.size()); }
   /// The control at a list position, or null outside the list.
   IControl* Control(int position) const noexcept;
-  /// The back buffer; null until CreateSurfaces.
+  /// The back buffer; null before the first repaint and after the window layer freed it.
   IRasterBitmap* BackBuffer() const noexcept { return mBackBuffer.get(); }
   const IRasterBitmap* ScratchBitmap() const noexcept { return mScratchBitmap.get(); }
   const IRectangle& DrawRegion() const noexcept { return mDrawRegion; }
@@ -198,6 +202,10 @@ protected:
   void PopupMenuClosed(IChoiceMenu* chosen);
   /// Forgets the open menu without applying or reporting anything: the plugin is being destroyed.
   void DropPopupMenu() noexcept;
+  /// Frees the back buffer and the scratch bitmap; the next repaint makes them again. The window
+  /// layer calls it when its window has gone (closed by the host, or destroyed with the host's).
+  /// User-interface thread, never while drawing.
+  void FreeSurfaces() noexcept;
 
 private:
   /// A menu a window layer shows while the host goes on, and what it asks for.
@@ -212,6 +220,8 @@ private:
   /// Forgets the press: its capture, its last pointer position, and the release a menu took from it.
   void ForgetCapture() noexcept;
   void DeleteControls();
+  /// The back buffer and the scratch bitmap at Width() x Height(), replacing any there were.
+  void CreateSurfaces();
 
   std::vector<std::unique_ptr<IControl>> mControls;
   IPlugBase& mPlugin;

@@ -93,8 +93,11 @@ enum ControlPosition : int {
   kDriveIterationsKnob = 20,
 };
 
+// Greying marks the control for redrawing, so only a change of state greys it: a host that loads a
+// program or a chunk tells of every parameter, with or without the editor open.
 void Grey(IGraphics& editor, int position, bool greyed) {
-  if (IControl* control = editor.Control(position)) control->SetGreyed(greyed);
+  IControl* control = editor.Control(position);
+  if (control && control->Greyed() != greyed) control->SetGreyed(greyed);
 }
 
 }  // namespace

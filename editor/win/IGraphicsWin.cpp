@@ -85,6 +85,7 @@ void IGraphicsWin::CloseEditorWindow() {
   SetWindowLongPtrA(window, GWLP_USERDATA, 0);
   DestroyWindow(window);
   IWindowClass::Release(mModuleHandle);
+  FreeSurfaces();
 }
 
 void IGraphicsWin::WindowLost() {
@@ -92,6 +93,7 @@ void IGraphicsWin::WindowLost() {
   if (mEntryWindow) ForgetTextEntry();
   SetWindowLongPtrA(std::exchange(mEditorWindow, nullptr), GWLP_USERDATA, 0);
   IWindowClass::Release(mModuleHandle);
+  FreeSurfaces();
 }
 
 LRESULT IGraphicsWin::Created(HWND window, LPARAM lParam) {

@@ -14,8 +14,9 @@
 /// (a DIB section) and copied to the window with one BitBlt; mouse and key messages become the
 /// editor core's input; selectors get native popup menus, other parameters an edit box.
 ///
-/// One per plugin instance, for the plugin's whole life; the window exists only between opening and
-/// closing. Everything here runs on the host's user-interface thread and takes no lock.
+/// One per plugin instance, for the plugin's whole life; the window and the surfaces exist only
+/// between opening and closing. Everything here runs on the host's user-interface thread and takes
+/// no lock.
 class IGraphicsWin final : public IGraphics {
  public:
   /// The redraw timer's identifier.
@@ -56,7 +57,8 @@ class IGraphicsWin final : public IGraphics {
   /// made (an invalid parent among the causes). Opening again without closing re-creates the window
   /// at the old one's place and size.
   void* OpenEditorWindow(void* parentWindow) override;
-  /// Ends a pending text entry without applying it, then destroys the window. Nothing when closed.
+  /// Ends a pending text entry without applying it, then destroys the window and frees the
+  /// surfaces (the DIB section and its device context). Nothing when closed.
   void CloseEditorWindow() override;
   void* NativeWindow() override { return mEditorWindow; }
   bool ReadClipboardText(std::string& text) override;

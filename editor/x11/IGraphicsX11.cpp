@@ -120,6 +120,7 @@ void IGraphicsX11::CloseEditorWindow() {
   }
   mConnection.reset();
   mCaptured = false;
+  FreeSurfaces();
   // Last, when nothing of the window is left: the plugin and the host hear of it, and the host
   // may even open the editor again from there.
   if (menuWasOpen) ReportMenuClosed(-1);

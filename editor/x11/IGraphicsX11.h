@@ -26,9 +26,9 @@
 /// is served by the later ticks, like the window; its choice reaches the core on the tick that
 /// takes the click or key that makes it.
 ///
-/// One per plugin instance, for the plugin's whole life; the window, the connection and a menu
-/// exist only between opening and closing. Everything here runs on the host's user-interface
-/// thread; a tick that finds another thread inside one returns at once.
+/// One per plugin instance, for the plugin's whole life; the window, the connection, a menu and
+/// the surfaces exist only between opening and closing. Everything here runs on the host's
+/// user-interface thread; a tick that finds another thread inside one returns at once.
 class IGraphicsX11 final : public IGraphics {
  public:
   IGraphicsX11(IPlugBase& plugin, int width, int height, int frameRate);
@@ -66,8 +66,8 @@ class IGraphicsX11 final : public IGraphics {
   /// exist, no DISPLAY, or a server without a 24-bit true-colour visual. Opening again without
   /// closing re-creates the window at the old one's place and size.
   void* OpenEditorWindow(void* parentWindow) override;
-  /// Closes an open menu, destroys the window and closes the connection; then the menu is
-  /// reported closed without a choice. Nothing when closed.
+  /// Closes an open menu, destroys the window, closes the connection and frees the surfaces; then
+  /// the menu is reported closed without a choice. Nothing when closed.
   void CloseEditorWindow() override;
   /// The window id in a pointer, or null.
   void* NativeWindow() override;

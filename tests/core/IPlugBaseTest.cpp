@@ -408,7 +408,6 @@ TEST(IPlugBase, AttachEditorShowsNormalisedValuesAndTakesOwnership) {
   auto* editor = new RecordingEditor;
   plug.AttachEditor(editor);
   EXPECT_EQ(plug.Editor(), editor);
-  EXPECT_EQ(editor->surfacesCreated, 1);
   ASSERT_EQ(editor->shown.size(), 22u);
   for (int i = 0; i < 22; ++i) {
     SCOPED_TRACE(i);

@@ -140,7 +140,6 @@ public:
     const IParameter* parameter = mPlug ? mPlug->Parameter(index) : nullptr;
     shown.push_back({index, value, normalised, parameter ? parameter->Value() : 0.0});
   }
-  void CreateSurfaces() override { ++surfacesCreated; }
   int Width() const override { return 736; }
   int Height() const override { return 512; }
   bool OpensWindows() const override { return opensWindows; }
@@ -151,7 +150,6 @@ public:
   void CloseEditorWindow() override { ++closed; }
 
   std::vector<Shown> shown;
-  int surfacesCreated = 0;
   bool opensWindows = true;
   std::vector<void*> openedIn;  ///< the parent window of every opening
   int closed = 0;

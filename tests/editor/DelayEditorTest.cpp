@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "HostedEditor.h"
 #include "editor/IBitmapControl.h"
@@ -389,6 +392,68 @@ TEST(DelayEditor, KnobsAskForNoValueAndNoControlUsesKeys) {
   EXPECT_FALSE(editor.Ui().KeyPressed(186, 120, kKeySpace));
   EXPECT_FALSE(editor.Ui().KeyPressed(5, 5, kKeyUp));
   EXPECT_FALSE(editor.Ui().KeyPressed(900, 900, kKeyLetterA));
+}
+
+// The editor's picture, row after row.
+std::vector<IPixel> PictureOf(HostedEditor& editor) {
+  const IRasterBitmap& back = *editor.Ui().BackBuffer();
+  std::vector<IPixel> pixels;
+  for (int y = 0; y < back.Height(); ++y) pixels.insert(pixels.end(), back.Row(y), back.Row(y) + back.Width());
+  return pixels;
+}
+
+// How many pixels of two pictures differ (all of the larger when their sizes differ).
+std::size_t DifferingPixels(const std::vector<IPixel>& a, const std::vector<IPixel>& b) {
+  if (a.size() != b.size()) return std::max(a.size(), b.size());
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) differing += a[i] != b[i];
+  return differing;
+}
+
+// The controls follow the plugin while no window is open, their greying too, so that an opening
+// after any change, the first or a later one, shows what an editor open all along shows.
+TEST(DelayEditor, AnOpeningAfterChangesShowsWhatAnEditorOpenAllAlongShows) {
+  struct Case {
+    const char* what;
+    std::function<void(HostedEditor&)> change;
+  };
+  const Case cases[] = {
+      {"host automation",
+       [](HostedEditor& e) {
+         e.SetPlain(kTempoSyncTime, 6);
+         e.SetPlain(kDriveAmount, 0.0);
+         e.SetPlain(kPanMode, kPanPingPong);
+         e.SetParameter(kWetVolume, 0.9f);
+       }},
+      {"a factory program", [](HostedEditor& e) { e.fx.Dispatch(effSetProgram, 0, 2); }},
+      {"a restored chunk",
+       [](HostedEditor& e) { e.fx.Restore({{kLfoAmount, 0.3}, {kDuckingAmount, 2.0}, {kFilterMode, 3}}); }},
+  };
+  int parent = 0;
+  for (const Case& c : cases) {
+    for (bool openedBefore : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.what << (openedBefore ? ", opened and closed before" : ", never opened"));
+      HostedEditor allAlong;
+      HostedEditor closed;
+      ASSERT_EQ(allAlong.fx.Dispatch(effEditOpen, 0, 0, &parent), 1);
+      allAlong.RepaintAll();
+      if (openedBefore) {
+        closed.fx.Dispatch(effEditOpen, 0, 0, &parent);
+        closed.RepaintAll();
+        closed.fx.Dispatch(effEditClose);
+      }
+      const std::vector<IPixel> atDefaults = PictureOf(allAlong);
+      c.change(allAlong);
+      c.change(closed);
+      EXPECT_EQ(closed.Ui().BackBuffer(), nullptr) << "no pixels while closed";
+      ASSERT_EQ(closed.fx.Dispatch(effEditOpen, 0, 0, &parent), 1);
+      allAlong.RepaintAll();
+      closed.RepaintAll();
+      const std::vector<IPixel> shown = PictureOf(allAlong);
+      EXPECT_GT(DifferingPixels(atDefaults, shown), 0u) << "the change shows";
+      EXPECT_EQ(DifferingPixels(PictureOf(closed), shown), 0u);
+    }
+  }
 }
 
 TEST(DelayEditor, BitmapsAreSharedByEveryInstance) {

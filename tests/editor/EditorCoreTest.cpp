@@ -143,6 +143,30 @@ TEST(RedrawBookkeeping, OpeningTheWindowRepaintsEverything) {
   EXPECT_EQ(area, (IRectangle{0, 0, 736, 512}));
 }
 
+// An instance holds editor pixels only while its editor is shown: none after construction,
+// parameter changes and processing; the first repaint of an opening makes them at the editor's
+// size; the closing frees them, as often as the host opens and closes.
+TEST(Surfaces, ExistFromTheFirstRepaintOfAnOpeningToTheClosing) {
+  HostedEditor editor;
+  editor.SetPlain(kDriveAmount, 0.0);
+  editor.fx.Idle(4 * editor.fx.BlockSize());
+  EXPECT_EQ(editor.Ui().BackBuffer(), nullptr);
+  EXPECT_EQ(editor.Ui().ScratchBitmap(), nullptr);
+  int parent = 0;
+  for (int opening = 0; opening < 3; ++opening) {
+    SCOPED_TRACE(opening);
+    ASSERT_EQ(editor.fx.Dispatch(effEditOpen, 0, 0, &parent), 1);
+    editor.RepaintAll();
+    ASSERT_NE(editor.Ui().BackBuffer(), nullptr);
+    EXPECT_EQ(editor.Ui().BackBuffer()->Width(), 736);
+    EXPECT_EQ(editor.Ui().BackBuffer()->Height(), 512);
+    EXPECT_NE(editor.Ui().ScratchBitmap(), nullptr);
+    EXPECT_EQ(editor.fx.Dispatch(effEditClose), 1);
+    EXPECT_EQ(editor.Ui().BackBuffer(), nullptr);
+    EXPECT_EQ(editor.Ui().ScratchBitmap(), nullptr);
+  }
+}
+
 TEST(RedrawBookkeeping, AnEditorWithoutControlsPresentsNothing) {
   HostedEditor editor;
   RecordingGraphics bare(editor.fx.Plug(), 100, 100, 120);

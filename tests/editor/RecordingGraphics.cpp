@@ -37,6 +37,7 @@ void RecordingGraphics::OpenTextEntry(IControl* control, const ITextStyle&, cons
 
 void RecordingGraphics::CloseEditorWindow() {
   mOpen = false;
+  FreeSurfaces();
   if (!mShownMenu) return;
   const int choice = std::exchange(menuChoice, -1);
   CloseMenu();

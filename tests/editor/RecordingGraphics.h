@@ -47,7 +47,8 @@ public:
                      const char* initialText, IParameter* parameter) override;
   /// Marks every control changed, as a window layer does, and gives a window of its own.
   void* OpenEditorWindow(void* parentWindow) override;
-  /// An open menu closes without a choice, as a real layer's does.
+  /// An open menu closes without a choice, and the surfaces are freed, as a real layer does when
+  /// its window goes.
   void CloseEditorWindow() override;
   void* NativeWindow() override { return mOpen ? &mWindow : nullptr; }
   std::unique_ptr<IRasterBitmap> LoadPlatformBitmap(int resourceId, const char* path) override;

@@ -10,6 +10,7 @@
 #include "WindowTestSupport.h"
 #include "tests/editor/EditorGestures.h"
 #include "WindowedPlug.h"
+#include "editor/win/IDibSectionBitmap.h"
 #include "editor/win/IWindowClass.h"
 
 using namespace windowtest;
@@ -543,6 +544,38 @@ TEST_F(EditorWindowTest, HostsThatDestroyTheirWindowFirstLeaveNothingThatGrows) 
   EXPECT_LE(after.gdi, before.gdi);
   EXPECT_LE(after.user, before.user);
   EXPECT_EQ(IWindowClass::Users(), 0);
+}
+
+// The back buffer, a DIB section in a device context of its own, exists only while the window is
+// open: an editor never opened holds no GDI object for it, and a closing gives both back, whether
+// the host closes the editor or destroys its window first.
+TEST_F(EditorWindowTest, TheBackBufferExistsOnlyWhileTheWindowIsOpen) {
+  EXPECT_EQ(Editor().BackBuffer(), nullptr) << "never opened";
+  const GuiObjects beforeAnother = CountGuiObjects();
+  bool otherDestroyed = false;
+  vsttest::TestPlugVST* other = MakeWindowedPlug(&otherDestroyed);
+  EXPECT_EQ(CountGuiObjects().gdi, beforeAnother.gdi) << "another editor, never opened";
+  other->Effect()->dispatcher(other->Effect(), effClose, 0, 0, nullptr, 0.f);
+
+  // The first opening also makes what the system keeps for good.
+  window = Open(frame.Window());
+  Dispatch(effEditClose);
+  EXPECT_EQ(Editor().BackBuffer(), nullptr);
+  const GuiObjects closed = CountGuiObjects();
+  window = Open(frame.Window());
+  EXPECT_NE(dynamic_cast<const IDibSectionBitmap*>(Editor().BackBuffer()), nullptr);
+  EXPECT_GE(CountGuiObjects().gdi, closed.gdi + 2) << "the device context and the DIB section";
+  Dispatch(effEditClose);
+  PumpMessages(10);
+  EXPECT_EQ(Editor().BackBuffer(), nullptr);
+  EXPECT_LE(CountGuiObjects().gdi, closed.gdi);
+  {
+    HostFrame doomed;
+    window = Open(doomed.Window());
+    EXPECT_NE(Editor().BackBuffer(), nullptr);
+  }
+  EXPECT_EQ(Editor().NativeWindow(), nullptr);
+  EXPECT_EQ(Editor().BackBuffer(), nullptr) << "gone with the host's window";
 }
 
 TEST_F(EditorWindowTest, APaintRequestWithNothingToUpdateDrawsNothing) {

@@ -1,11 +1,14 @@
 // The X11 editor window's life beside the host's: two editors at once, closing and opening again,
 // the plug-in closed or unloaded with its window open, the host's mistakes, the host's window
-// destroyed first, and the X server going away under an open editor.
+// destroyed first, the X server going away under an open editor, and the editor's pixels, held
+// only while its window is open.
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <memory>
+#include <string>
 #include <thread>
 
 #include "SyntheticInput.h"
@@ -175,6 +178,57 @@ TEST(X11EditorLife, TheServerGoingAwayClosesTheEditorQuietlyWhileTheAudioGoesOn)
   EXPECT_EQ(session.Dispatch(effEditClose), 1);
   EXPECT_FALSE(session.Open()) << "no server to open on";
   EXPECT_EQ(errors.Text(), "");
+}
+
+// An instance whose editor never opened holds no editor pixels; each opening makes them, at the
+// editor's size, and each closing frees them, over and over, with nothing printed.
+TEST(X11EditorLife, TheEditorHoldsPixelsOnlyWhileItsWindowIsOpen) {
+  X11EditorSession session;
+  session.StartProcessing();
+  EXPECT_EQ(session.Editor()->BackBuffer(), nullptr) << "never opened";
+  StandardErrorCapture errors;
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(session.Open());
+    const IRasterBitmap* back = session.Editor()->BackBuffer();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->Width(), 736);
+    EXPECT_EQ(back->Height(), 512);
+    session.IdleFor(5);
+    session.Close();
+    EXPECT_EQ(session.Editor()->BackBuffer(), nullptr);
+    session.Effect()->setParameter(session.Effect(), kKnobParameter, 0.04f * static_cast<float>(round));
+  }
+  EXPECT_EQ(errors.Text(), "");
+}
+
+// However the window goes without the host closing the editor, its pixels go with it.
+TEST(X11EditorLife, TheEditorsPixelsGoWithAWindowTheHostOrTheServerTookAway) {
+  enum class Loss { HostWindowDestroyed, ServerGone };
+  for (Loss loss : {Loss::HostWindowDestroyed, Loss::ServerGone}) {
+    SCOPED_TRACE(loss == Loss::ServerGone ? "the server went away" : "the host destroyed its window");
+    XvfbServer ownServer;
+    std::unique_ptr<DisplayEnvironment> ownDisplay;
+    std::string displayName = SharedServer().DisplayName();
+    if (loss == Loss::ServerGone) {
+      ASSERT_TRUE(ownServer.Start()) << ownServer.Failure();
+      ownDisplay = std::make_unique<DisplayEnvironment>(ownServer.DisplayName());
+      displayName = ownServer.DisplayName();
+    }
+    X11EditorSession session(displayName);
+    ASSERT_TRUE(session.Open());
+    ASSERT_NE(session.Editor()->BackBuffer(), nullptr);
+    StandardErrorCapture errors;
+    if (loss == Loss::ServerGone) {
+      ownServer.Stop();
+    } else {
+      session.HostWindow().DestroyWindow();
+    }
+    EXPECT_TRUE(session.IdleUntil([&] { return session.Editor()->NativeWindow() == nullptr; }));
+    EXPECT_EQ(session.Editor()->BackBuffer(), nullptr);
+    session.IdleFor(20);
+    EXPECT_EQ(errors.Text(), "");
+  }
 }
 
 }  // namespace
