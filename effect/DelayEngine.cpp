@@ -239,16 +239,18 @@ void DelayEngine::AdvanceModulatorsAndDucking(const EngineSettings& settings,
   double envelope = mDuckingEnvelope;
   DriftRandom random = mDriftRandom;
   for (int k = 0; k < count; ++k) {
-    const double level = std::fabs(mStretch.inputLeft[k] + mStretch.inputRight[k]);
-    envelope = Glide(envelope, level, SelectGreater(level, envelope, attack, release), dt);
-    mStretch.duckingEnvelopes[k] = envelope;
+    // What step 3 reads, then steps 6, 7 and 5. Their order here changes no result; this one
+    // measured faster on the 32-bit Windows build, which has eight vector registers to share.
     mStretch.lfoPhases[k] = lfoPhase;
-    lfoPhase = AdvancePhase(lfoPhase, lfoFrequency, dt);
     mStretch.driftPositions[k] = driftPosition;
+    lfoPhase = AdvancePhase(lfoPhase, lfoFrequency, dt);
     const double kick = DriftKick(random.Next());
     const double velocity = KickedDriftVelocity(driftVelocity, kick, speed, dt);
     driftVelocity = DampedDriftVelocity(velocity, speedRoot, dt);
     driftPosition = AdvanceDriftPosition(driftPosition, driftVelocity, dt);
+    const double level = std::fabs(mStretch.inputLeft[k] + mStretch.inputRight[k]);
+    envelope = Glide(envelope, level, SelectGreater(level, envelope, attack, release), dt);
+    mStretch.duckingEnvelopes[k] = envelope;
   }
   mLfoPhase = lfoPhase;
   mDriftVelocity = driftVelocity;

@@ -18,7 +18,8 @@
 ///
 /// The signal path, one sample after the other, in this order. The numbers name the steps here,
 /// in the code and in the tests' reference model (tests/effect/ReferenceDelay), which runs them in
-/// this order one sample at a time. Each step gives its function and phase (below).
+/// this order one sample at a time. After each step: the function that does it and its phase,
+/// stretch or run (see below).
 ///
 ///   0  Once after a restart, before the first sample: the delays snap to their targets (step 3
 ///      as the next sample sees it). SnapDelaysToTargets, from Restart and Process.
@@ -41,7 +42,7 @@
 ///      FilterFeedback, run.
 ///   11 Drive passes. Drive (DriveStage), run.
 ///   12 The wet pair is bounded (FeedbackBound.h). BoundFeedback.
-///   13 The input is rotated by half its angle. RotateInput.
+///   13 The input is rotated by half the input angle (step 2). RotateInput.
 ///   14 Each line's sum: feedback × wet + the rotated input. FeedbackSum.
 ///   15 Ping-pong: each channel's sum goes into the other line. RouteForPanMode.
 ///   16 Both lines are written, times the pan fade gain; the write position moves on. WriteLines.
@@ -84,8 +85,9 @@ public:
   /// set of values and one tempo (beats per minute, >= 1). Input samples that are not finite or
   /// lie beyond the 32-bit float range count as silence, and so do values read back from the
   /// lines beyond that range. The wet pair, fed back and sent to the output, stays within
-  /// ±kFeedbackCeiling (FeedbackBound.h). Subnormal results are flushed to zero for the duration of the call
-  /// and the caller's floating-point mode is restored. Allocates nothing, calls nothing outside.
+  /// ±kFeedbackCeiling (FeedbackBound.h). Subnormal results are flushed to zero for the duration
+  /// of the call and the caller's floating-point mode is restored. Allocates nothing, calls
+  /// nothing outside.
   void Process(const EngineSettings& settings, double tempo, const double* const* inputs,
                double* const* outputs, int frames);
 
@@ -154,16 +156,18 @@ private:
     double duckingEnvelopes[kStretchFrames];
     double lfoPhases[kStretchFrames + 1];
     double driftPositions[kStretchFrames + 1];
-    // Step 3.
+    // Step 3: each modulator's exponent; in seconds, the base time raised by the LFO alone (when
+    // the drift raises it further) and the time with all its modulation, each with its logarithm
+    // where another power raises it (the drift's; a stereo offset's); the targets in samples.
     double lfoExponents[kStretchFrames + 1];
     double driftExponents[kStretchFrames + 1];
-    double lfoSeconds[kStretchFrames + 1];        ///< the base time raised by the LFO alone,
-    double lfoSecondsLogHigh[kStretchFrames + 1]; ///< when the drift raises it further
+    double lfoSeconds[kStretchFrames + 1];
+    double lfoSecondsLogHigh[kStretchFrames + 1];
     double lfoSecondsLogLow[kStretchFrames + 1];
-    double modulatedSeconds[kStretchFrames + 1];  ///< the time with all its modulation
-    double modulatedLogHigh[kStretchFrames + 1];  ///< when a stereo offset raises it
+    double modulatedSeconds[kStretchFrames + 1];
+    double modulatedLogHigh[kStretchFrames + 1];
     double modulatedLogLow[kStretchFrames + 1];
-    double leftTargets[kStretchFrames + 1];       ///< samples
+    double leftTargets[kStretchFrames + 1];
     double rightTargets[kStretchFrames + 1];
     // Step 4: samples.
     double leftDelays[kStretchFrames];

@@ -63,7 +63,8 @@ inline double NoteValueSeconds(int note, double beat) {
 }
 
 // The delay targets of two samples at a time (the lanes), from the time in seconds to the delays
-// in samples. A single target is a stretch of one sample, in lane 0.
+// in samples. A single value (the targets of a stretch of one sample, or of a call without
+// modulation) is lane 0.
 
 /// The LFO's swing at two phases (cycles, 0..1): a sine in -1..1.
 inline DoubleLanes LfoSwing(DoubleLanes phase) {
