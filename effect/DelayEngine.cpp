@@ -48,29 +48,23 @@ struct DelayRange {
   }
 };
 
-/// The drive's passes over one wet pair (lanes 0 and 1: left and right), the first pass's shapes
-/// given. memory: the right channel's shaped value of the pass before; filter: the drive's
-/// low-pass.
-inline void DrivePasses(const EngineSettings& settings, double filterCoefficient,
-                        __m128d firstShapes, double& memory,
-                        DualFilter<TwoPoleFilter>::Lanes& filter,
-                        double& wetLeft, double& wetRight) {
-  const double drive = settings.driveAmount;
-  __m128d wet = _mm_set_pd(wetRight, wetLeft);
-  for (int pass = 0; pass < settings.driveIterations; ++pass) {
-    const __m128d driven = _mm_mul_pd(_mm_set1_pd(drive), wet);
-    const __m128d shaped = pass == 0 ? firstShapes : DriveShapes(driven);
-    // The left weight takes the right channel's shaped value of the previous pass, the right
-    // weight the left one's of this pass.
-    const __m128d partners = _mm_unpacklo_pd(_mm_set_sd(memory), shaped);
-    const __m128d blended =
-        DriveBlends(driven, shaped, DriveWeights(shaped, partners, settings.driveMix), drive);
-    memory = _mm_cvtsd_f64(_mm_unpackhi_pd(shaped, shaped));
-    wet = filter.Step(filterCoefficient, blended, FilterResponse::LowPass);
-  }
-  wetLeft = _mm_cvtsd_f64(wet);
-  wetRight = _mm_cvtsd_f64(_mm_unpackhi_pd(wet, wet));
+DoubleLanes LoadPair(const double* values) { return _mm_loadu_pd(values); }
+void StorePair(double* values, DoubleLanes pair) { _mm_storeu_pd(values, pair); }
+
+/// The angles the pan glides head for: the input rotation's in the static and ping-pong modes, the
+/// circular rotation's in the circular mode, 0 for the others.
+struct PanAngles {
+  double input;
+  double circular;
+};
+
+PanAngles PanAnglesOfMode(int32_t mode, double panning) {
+  const bool rotatesInput = mode == kPanStatic || mode == kPanPingPong;
+  return {rotatesInput ? panning : 0.0, mode == kPanCircular ? panning : 0.0};
 }
+
+/// The same value, sign of zero included.
+bool SameValue(double a, double b) { return a == b && std::signbit(a) == std::signbit(b); }
 
 }  // namespace
 
@@ -124,16 +118,251 @@ void DelayEngine::Process(const EngineSettings& settings, double tempo,
   }
 }
 
+DelayEngine::BlockConstants DelayEngine::ComputeBlockConstants(const EngineSettings& settings,
+                                                               double tempo) const {
+  BlockConstants block;
+  const int note = settings.tempoSync;
+  block.baseSeconds =
+      note == kSyncOff ? settings.delayTime : NoteValueSeconds(note, 60.0 / tempo);
+  block.modulated = settings.lfoAmount != 0.0 || settings.driftAmount != 0.0;
+  block.leftExponent = LeftDelayExponent(settings.stereoOffset);
+  block.rightExponent = RightDelayExponent(settings.stereoOffset);
+  const DoubleLanes base = {block.baseSeconds, block.baseSeconds};
+  const TimeLogarithm baseLog = LogarithmOfTime(base);
+  block.baseLogHigh = baseLog.high[0];
+  block.baseLogLow = baseLog.low[0];
+  if (!block.modulated) {
+    // Step 3 without modulation gives every sample the same targets: the pair formula once, in
+    // lane 0.
+    block.fixedLeftTarget = ChannelDelaySamples(base, baseLog, block.leftExponent, mSampleRate)[0];
+    block.fixedRightTarget =
+        ChannelDelaySamples(base, baseLog, block.rightExponent, mSampleRate)[0];
+  }
+  block.driftSpeedRoot = std::sqrt(settings.driftSpeed);
+  block.lowPass = FilterCoefficients::For(mTimeStep, settings.lowPassCutoff);
+  block.highPass = FilterCoefficients::For(mTimeStep, settings.highPassCutoff);
+  block.drive = {settings.driveAmount, settings.driveMix, settings.driveIterations,
+                 DriveStage::FilterCoefficient(mTimeStep, settings.driveFilterCutoff)};
+  return block;
+}
+
+void DelayEngine::SnapDelaysToTargets(const EngineSettings& settings,
+                                      const BlockConstants& block) {
+  // Step 3 over a stretch of one sample, with the modulators as they stand.
+  mStretch.lfoPhases[0] = mLfoPhase;
+  mStretch.driftPositions[0] = mDriftPosition;
+  PrepareTargets(settings, block, 1);
+  mLeftDelay = mStretch.leftTargets[0];
+  mRightDelay = mStretch.rightTargets[0];
+}
+
+void DelayEngine::PassDrySignal(const EngineSettings& settings, const double* const* inputs,
+                                double* const* outputs, int frames) const {
+  for (int channel = 0; channel < 2; ++channel) {
+    for (int i = 0; i < frames; ++i)
+      outputs[channel][i] = SampleOrSilence(inputs[channel][i]) * settings.dryVolume;
+  }
+}
+
 void DelayEngine::PrepareStretch(const EngineSettings& settings, const BlockConstants& block,
                                  const double* const* inputs, int start, int count) {
-  // Everything that follows only the input, the settings and the free-running modulators goes
-  // first for the whole stretch; each sample sees it as it would in turn. Each step is a loop of
-  // its own, and the chains that carry state from sample to sample run side by side.
-  TakeInputs(inputs, start, count);
-  FollowPanMode(settings, count);
-  AdvanceModulatorsAndDucking(settings, block, count);
-  PrepareTargets(settings, block, count);
-  GlideDelays(count);
+  // Each step is a loop of its own over the stretch; the chains that carry state from sample to
+  // sample share loops where they can, so that they advance side by side. The modulators go
+  // before the targets that read what they store (see the order in DelayEngine.h).
+  TakeInputs(inputs, start, count);                      // 1
+  FollowPanMode(settings, count);                        // 2
+  AdvanceModulatorsAndDucking(settings, block, count);   // 5 to 7
+  PrepareTargets(settings, block, count);                // 3
+  GlideDelays(count);                                    // 4
+}
+
+void DelayEngine::TakeInputs(const double* const* inputs, int start, int count) {
+  for (int k = 0; k < count; ++k) {
+    mStretch.inputLeft[k] = SampleOrSilence(inputs[0][start + k]);
+    mStretch.inputRight[k] = SampleOrSilence(inputs[1][start + k]);
+  }
+}
+
+void DelayEngine::FollowPanMode(const EngineSettings& settings, int count) {
+  const int requested = settings.panMode;
+  const double panning = settings.panning;
+  PanState pan = mPan;
+  // Settled, every sample of the stretch sees the same mode, gain and angles.
+  const bool settled = pan.IsSettled(requested, panning, mTimeStep);
+  for (int k = 0; k < count; ++k) {
+    if (!settled) pan.Advance(requested, panning, mTimeStep);
+    mStretch.panModes[k] = pan.mode;
+    mStretch.panFadeGains[k] = pan.fadeGain;
+    mStretch.inputAngles[k] = pan.inputAngle;
+    mStretch.circularAngles[k] = pan.circularAngle;
+  }
+  mPan = pan;
+}
+
+void DelayEngine::PanState::Advance(int requestedMode, double panning, double dt) {
+  if (mode != requestedMode) {
+    // Fade the writes out before the routing changes, so the switch leaves a gap, not a click.
+    fadeGain = fadeGain - dt * kPanFadeRate;
+    if (fadeGain <= 0.0) {
+      fadeGain = 0.0;
+      mode = requestedMode;
+    }
+  } else if (fadeGain < 1.0) {
+    fadeGain = dt * kPanFadeRate + fadeGain;
+    if (fadeGain > 1.0) fadeGain = 1.0;
+  }
+  const PanAngles targets = PanAnglesOfMode(mode, panning);
+  inputAngle = Glide(inputAngle, targets.input, kPanGlideRate, dt);
+  circularAngle = Glide(circularAngle, targets.circular, kPanGlideRate, dt);
+}
+
+bool DelayEngine::PanState::IsSettled(int requestedMode, double panning, double dt) const {
+  PanState next = *this;
+  next.Advance(requestedMode, panning, dt);
+  return next.mode == mode && SameValue(next.fadeGain, fadeGain) &&
+         SameValue(next.inputAngle, inputAngle) && SameValue(next.circularAngle, circularAngle);
+}
+
+void DelayEngine::AdvanceModulatorsAndDucking(const EngineSettings& settings,
+                                              const BlockConstants& block, int count) {
+  // One loop for the three chains, so that they overlap; each runs on local copies, since a store
+  // into the stretch could otherwise alias any of the values they carry, and each sample would
+  // wait for them to be read back.
+  const double dt = mTimeStep;
+  const double lfoFrequency = settings.lfoFrequency;
+  const double speed = settings.driftSpeed;
+  const double speedRoot = block.driftSpeedRoot;
+  const double attack = settings.duckingAttack, release = settings.duckingRelease;
+  double lfoPhase = mLfoPhase;
+  double driftVelocity = mDriftVelocity;
+  double driftPosition = mDriftPosition;
+  double envelope = mDuckingEnvelope;
+  DriftRandom random = mDriftRandom;
+  for (int k = 0; k < count; ++k) {
+    // What step 3 reads, then steps 6, 7 and 5. Their order here changes no result; this one
+    // measured faster on the 32-bit Windows build, which has eight vector registers to share.
+    mStretch.lfoPhases[k] = lfoPhase;
+    mStretch.driftPositions[k] = driftPosition;
+    lfoPhase = AdvancePhase(lfoPhase, lfoFrequency, dt);
+    const double kick = DriftKick(random.Next());
+    const double velocity = KickedDriftVelocity(driftVelocity, kick, speed, dt);
+    driftVelocity = DampedDriftVelocity(velocity, speedRoot, dt);
+    driftPosition = AdvanceDriftPosition(driftPosition, driftVelocity, dt);
+    const double level = std::fabs(mStretch.inputLeft[k] + mStretch.inputRight[k]);
+    envelope = Glide(envelope, level, SelectGreater(level, envelope, attack, release), dt);
+    mStretch.duckingEnvelopes[k] = envelope;
+  }
+  mLfoPhase = lfoPhase;
+  mDriftVelocity = driftVelocity;
+  mDriftPosition = driftPosition;
+  mDuckingEnvelope = envelope;
+  mDriftRandom = random;
+}
+
+void DelayEngine::PrepareTargets(const EngineSettings& settings, const BlockConstants& block,
+                                 int count) {
+  if (!block.modulated) {
+    for (int k = 0; k < count; ++k) {
+      mStretch.leftTargets[k] = block.fixedLeftTarget;
+      mStretch.rightTargets[k] = block.fixedRightTarget;
+    }
+    return;
+  }
+  // Two samples at a time; an odd stretch computes its last pair with a copy of its last sample.
+  if (count % 2 != 0) {
+    mStretch.lfoPhases[count] = mStretch.lfoPhases[count - 1];
+    mStretch.driftPositions[count] = mStretch.driftPositions[count - 1];
+  }
+  ModulateTime(settings, block, count);
+  TargetChannels(block, count);
+}
+
+void DelayEngine::ModulateTime(const EngineSettings& settings, const BlockConstants& block,
+                               int count) {
+  // Sines, logarithms and powers each take a loop of their own: the pairs of a loop are
+  // independent of each other, so the processor works on several at once, which a loop doing all
+  // of them would hold in a chain too long for it. The first power raises the block's base time,
+  // whose logarithm is computed once per call.
+  const bool lfo = settings.lfoAmount != 0.0;
+  const bool drift = settings.driftAmount != 0.0;
+  Stretch& stretch = mStretch;
+  if (lfo) {
+    for (int k = 0; k < count; k += 2) {
+      const DoubleLanes swing = LfoSwing(LoadPair(&stretch.lfoPhases[k]));
+      StorePair(&stretch.lfoExponents[k], ModulationExponent(swing, settings.lfoAmount));
+    }
+    RaiseBaseTime(block, stretch.lfoExponents,
+                  drift ? stretch.lfoSeconds : stretch.modulatedSeconds, count);
+  }
+  if (!drift) return;
+  for (int k = 0; k < count; k += 2) {
+    const DoubleLanes swing = DriftSwing(LoadPair(&stretch.driftPositions[k]));
+    StorePair(&stretch.driftExponents[k], ModulationExponent(swing, settings.driftAmount));
+  }
+  if (!lfo) {
+    RaiseBaseTime(block, stretch.driftExponents, stretch.modulatedSeconds, count);
+    return;
+  }
+  TakeLogarithms(stretch.lfoSeconds, stretch.lfoSecondsLogHigh, stretch.lfoSecondsLogLow, count);
+  RaiseTimes(stretch.lfoSeconds, stretch.lfoSecondsLogHigh, stretch.lfoSecondsLogLow,
+             stretch.driftExponents, stretch.modulatedSeconds, count);
+}
+
+void DelayEngine::RaiseBaseTime(const BlockConstants& block, const double* exponents,
+                                double* raised, int count) {
+  const DoubleLanes base = {block.baseSeconds, block.baseSeconds};
+  const TimeLogarithm log = {DoubleLanes{block.baseLogHigh, block.baseLogHigh},
+                             DoubleLanes{block.baseLogLow, block.baseLogLow}};
+  for (int k = 0; k < count; k += 2)
+    StorePair(&raised[k], RaiseTime(base, log, LoadPair(&exponents[k])));
+}
+
+void DelayEngine::TakeLogarithms(const double* seconds, double* logHigh, double* logLow,
+                                 int count) {
+  for (int k = 0; k < count; k += 2) {
+    const TimeLogarithm log = LogarithmOfTime(LoadPair(&seconds[k]));
+    StorePair(&logHigh[k], log.high);
+    StorePair(&logLow[k], log.low);
+  }
+}
+
+void DelayEngine::RaiseTimes(const double* seconds, const double* logHigh, const double* logLow,
+                             const double* exponents, double* raised, int count) {
+  for (int k = 0; k < count; k += 2) {
+    const TimeLogarithm log = {LoadPair(&logHigh[k]), LoadPair(&logLow[k])};
+    StorePair(&raised[k], RaiseTime(LoadPair(&seconds[k]), log, LoadPair(&exponents[k])));
+  }
+}
+
+void DelayEngine::TargetChannels(const BlockConstants& block, int count) {
+  // Both channels raise the same time, whose logarithm serves both powers. Without a stereo
+  // offset neither raises it, and no logarithm is needed.
+  Stretch& stretch = mStretch;
+  if (block.leftExponent != 1.0 || block.rightExponent != 1.0)
+    TakeLogarithms(stretch.modulatedSeconds, stretch.modulatedLogHigh, stretch.modulatedLogLow,
+                   count);
+  const auto channelDelays = [&](int k, double exponent) {
+    const TimeLogarithm log = {LoadPair(&stretch.modulatedLogHigh[k]),
+                               LoadPair(&stretch.modulatedLogLow[k])};
+    return ChannelDelaySamples(LoadPair(&stretch.modulatedSeconds[k]), log, exponent,
+                               mSampleRate);
+  };
+  for (int k = 0; k < count; k += 2)
+    StorePair(&stretch.rightTargets[k], channelDelays(k, block.rightExponent));
+  for (int k = 0; k < count; k += 2)
+    StorePair(&stretch.leftTargets[k], channelDelays(k, block.leftExponent));
+}
+
+void DelayEngine::GlideDelays(int count) {
+  double left = mLeftDelay, right = mRightDelay;
+  for (int k = 0; k < count; ++k) {
+    left = Glide(left, mStretch.leftTargets[k], kDelayGlideRate, mTimeStep);
+    right = Glide(right, mStretch.rightTargets[k], kDelayGlideRate, mTimeStep);
+    mStretch.leftDelays[k] = left;
+    mStretch.rightDelays[k] = right;
+  }
+  mLeftDelay = left;
+  mRightDelay = right;
 }
 
 int DelayEngine::SamplesReadingAhead(int first, int available) const {
@@ -160,51 +389,20 @@ int DelayEngine::SamplesReadingAhead(int first, int available) const {
 void DelayEngine::ProcessRun(const EngineSettings& settings, const BlockConstants& block,
                              double* const* outputs, int start, int first, int count) {
   const int end = first + count;
-  ReadLines(first, end);
-  RotateCircular(first, end);
-  FilterFeedback(block, first, end);
-  Drive(settings, block, first, end);
-  FinishSamples(settings, outputs, start, first, end);
-}
-
-void DelayEngine::TakeInputs(const double* const* inputs, int start, int count) {
-  for (int k = 0; k < count; ++k) {
-    mStretch.inputLeft[k] = SampleOrSilence(inputs[0][start + k]);
-    mStretch.inputRight[k] = SampleOrSilence(inputs[1][start + k]);
-  }
-}
-
-void DelayEngine::FollowPanMode(const EngineSettings& settings, int count) {
-  // Settled, every sample of the stretch sees the same mode, gain and angles.
-  const bool settled = PanModeSettled(settings);
-  for (int k = 0; k < count; ++k) {
-    if (!settled) UpdatePanMode(settings);
-    mStretch.panModes[k] = mCurrentPanMode;
-    mStretch.panFadeGains[k] = mPanFadeGain;
-    mStretch.inputAngles[k] = mInputAngle;
-    mStretch.circularAngles[k] = mCircularAngle;
-  }
-}
-
-void DelayEngine::GlideDelays(int count) {
-  double left = mLeftDelay, right = mRightDelay;
-  for (int k = 0; k < count; ++k) {
-    left = Glide(left, mStretch.leftTargets[k], 10.0, mTimeStep);
-    right = Glide(right, mStretch.rightTargets[k], 10.0, mTimeStep);
-    mStretch.leftDelays[k] = left;
-    mStretch.rightDelays[k] = right;
-  }
-  mLeftDelay = left;
-  mRightDelay = right;
+  ReadLines(first, end);                                // 8
+  RotateCircular(first, end);                           // 9
+  FilterFeedback(block, first, end);                    // 10
+  Drive(block, first, end);                             // 11
+  FinishSamples(settings, outputs, start, first, end);  // 12 to 18
 }
 
 void DelayEngine::ReadLines(int first, int end) {
-  int writePosition = mWritePosition;
+  int32_t writePosition = mWritePosition;
   for (int k = first; k < end; ++k) {
     const double position = static_cast<double>(writePosition);
     mStretch.leftPositions[k] = position - mStretch.leftDelays[k];
     mStretch.rightPositions[k] = position - mStretch.rightDelays[k];
-    if (++writePosition == mLeftLine.Length()) writePosition = 0;
+    writePosition = NextWritePosition(writePosition);
   }
   DelayLine::ReadBoth(mLeftLine, mRightLine, &mStretch.leftPositions[first],
                       &mStretch.rightPositions[first], end - first, &mStretch.wetLeft[first],
@@ -233,24 +431,9 @@ void DelayEngine::FilterFeedback(const BlockConstants& block, int first, int end
                                      end - first, mTimeStep);
 }
 
-void DelayEngine::Drive(const EngineSettings& settings, const BlockConstants& block, int first,
-                        int end) {
-  const double drive = settings.driveAmount;
-  if (!(drive > 0.0)) return;
-  // The first pass shapes every sample of the run independently of the others, so those shapes
-  // come first and need not wait for each other.
-  for (int k = first; k < end; ++k) {
-    const __m128d wet = _mm_set_pd(mStretch.wetRight[k], mStretch.wetLeft[k]);
-    _mm_storeu_pd(mStretch.firstShapes[k], DriveShapes(_mm_mul_pd(_mm_set1_pd(drive), wet)));
-  }
-  double memory = mDriveMemory;
-  DualFilter<TwoPoleFilter>::Lanes filter = mDriveFilter.JoinedLanes();
-  for (int k = first; k < end; ++k) {
-    DrivePasses(settings, block.driveCoefficient, _mm_loadu_pd(mStretch.firstShapes[k]), memory,
-                filter, mStretch.wetLeft[k], mStretch.wetRight[k]);
-  }
-  mDriveMemory = memory;
-  mDriveFilter.StoreLanes(filter);
+void DelayEngine::Drive(const BlockConstants& block, int first, int end) {
+  mDrive.ProcessRun(block.drive, &mStretch.wetLeft[first], &mStretch.wetRight[first],
+                    end - first);
 }
 
 void DelayEngine::FinishSamples(const EngineSettings& settings, double* const* outputs, int start,
@@ -262,257 +445,39 @@ void DelayEngine::FinishSamples(const EngineSettings& settings, double* const* o
   const double wetVolume = settings.wetVolume;
   double* const outputLeft = outputs[0] + start;
   double* const outputRight = outputs[1] + start;
-  int writePosition = mWritePosition;
+  int32_t writePosition = mWritePosition;
   for (int k = first; k < end; ++k) {
     double wetLeft = mStretch.wetLeft[k], wetRight = mStretch.wetRight[k];
-    BoundFeedback(wetLeft, wetRight);
+    BoundFeedback(wetLeft, wetRight);                                                // 12
     const double inputLeft = mStretch.inputLeft[k], inputRight = mStretch.inputRight[k];
-    // The same rotation as the circular one: pR = sin(a) inL + cos(a) inR is the same sum.
     double left = inputLeft, right = inputRight;
-    mInputRotation.Update(mStretch.inputAngles[k] * 0.5);
-    Rotate(mInputRotation.cosine, mInputRotation.sine, left, right);
-    left = feedback * wetLeft + left;
-    right = feedback * wetRight + right;
-    if (mStretch.panModes[k] == kPanPingPong) std::swap(left, right);
-    mLeftLine.Store(writePosition, left * mStretch.panFadeGains[k]);
-    mRightLine.Store(writePosition, right * mStretch.panFadeGains[k]);
-    if (++writePosition == mLeftLine.Length()) writePosition = 0;
+    RotateInput(mStretch.inputAngles[k], left, right);                               // 13
+    left = FeedbackSum(feedback, wetLeft, left);                                     // 14
+    right = FeedbackSum(feedback, wetRight, right);
+    RouteForPanMode(mStretch.panModes[k], left, right);                              // 15
+    WriteLines(writePosition, left, right, mStretch.panFadeGains[k]);                // 16
+    writePosition = NextWritePosition(writePosition);
     const double wetGain = DuckedWetGain(duckingAmount, mStretch.duckingEnvelopes[k], wetVolume);
-    outputLeft[k] = inputLeft * dryVolume + wetGain * wetLeft;
-    outputRight[k] = inputRight * dryVolume + wetGain * wetRight;
+    outputLeft[k] = MixedOutput(inputLeft, dryVolume, wetGain, wetLeft);             // 17, 18
+    outputRight[k] = MixedOutput(inputRight, dryVolume, wetGain, wetRight);
   }
   mWritePosition = writePosition;
 }
 
-void DelayEngine::PassDrySignal(const EngineSettings& settings, const double* const* inputs,
-                                double* const* outputs, int frames) const {
-  for (int channel = 0; channel < 2; ++channel) {
-    for (int i = 0; i < frames; ++i)
-      outputs[channel][i] = SampleOrSilence(inputs[channel][i]) * settings.dryVolume;
-  }
+void DelayEngine::RotateInput(double angle, double& left, double& right) {
+  // The same rotation as the circular one, by half the angle: pR = sin(a) inL + cos(a) inR is the
+  // same sum.
+  mInputRotation.Update(angle * 0.5);
+  Rotate(mInputRotation.cosine, mInputRotation.sine, left, right);
 }
 
-DelayEngine::BlockConstants DelayEngine::ComputeBlockConstants(const EngineSettings& settings,
-                                                               double tempo) const {
-  BlockConstants block;
-  const int note = settings.tempoSync;
-  block.baseSeconds =
-      note == kSyncOff ? settings.delayTime : NoteValueSeconds(note, 60.0 / tempo);
-  block.modulated = settings.lfoAmount != 0.0 || settings.driftAmount != 0.0;
-  block.leftExponent = LeftDelayExponent(settings.stereoOffset);
-  block.rightExponent = RightDelayExponent(settings.stereoOffset);
-  if (!block.modulated) {
-    block.fixedLeftTarget = DelaySamples(block.baseSeconds, block.leftExponent, mSampleRate);
-    block.fixedRightTarget = DelaySamples(block.baseSeconds, block.rightExponent, mSampleRate);
-  }
-  __m128d baseLogHigh, baseLogLow;
-  BaseLogarithmTwo(_mm_set_sd(block.baseSeconds), baseLogHigh, baseLogLow);
-  block.baseLogHigh = _mm_cvtsd_f64(baseLogHigh);
-  block.baseLogLow = _mm_cvtsd_f64(baseLogLow);
-  block.driftSpeedRoot = std::sqrt(settings.driftSpeed);
-  block.lowPass = FilterCoefficients::For(mTimeStep, settings.lowPassCutoff);
-  block.highPass = FilterCoefficients::For(mTimeStep, settings.highPassCutoff);
-  block.driveCoefficient = DualFilter<TwoPoleFilter>::Coefficient(mTimeStep, settings.driveFilterCutoff);
-  return block;
+void DelayEngine::WriteLines(int32_t position, double left, double right, double fadeGain) {
+  mLeftLine.Store(position, left * fadeGain);
+  mRightLine.Store(position, right * fadeGain);
 }
 
-double DelayEngine::TargetDelayTime(const EngineSettings& settings,
-                                    const BlockConstants& block) const {
-  double t = block.baseSeconds;
-  if (settings.lfoAmount != 0.0) t = ModulateExponent(t, LfoSwing(mLfoPhase), settings.lfoAmount);
-  if (settings.driftAmount != 0.0)
-    t = ModulateExponent(t, Sine(mDriftPosition), settings.driftAmount);
-  return t;
-}
-
-void DelayEngine::TargetDelays(const EngineSettings& settings, const BlockConstants& block,
-                               double& left, double& right) const {
-  if (!block.modulated) {
-    left = block.fixedLeftTarget;
-    right = block.fixedRightTarget;
-    return;
-  }
-  const double t = TargetDelayTime(settings, block);
-  left = DelaySamples(t, block.leftExponent, mSampleRate);
-  right = DelaySamples(t, block.rightExponent, mSampleRate);
-}
-
-void DelayEngine::SnapDelaysToTargets(const EngineSettings& settings,
-                                      const BlockConstants& block) {
-  TargetDelays(settings, block, mLeftDelay, mRightDelay);
-}
-
-void DelayEngine::UpdatePanMode(const EngineSettings& settings) {
-  const int requested = settings.panMode;
-  if (mCurrentPanMode != requested) {
-    // Fade the writes out before the routing changes, so the switch leaves a gap, not a click.
-    mPanFadeGain = mPanFadeGain - mTimeStep * 100.0;
-    if (mPanFadeGain <= 0.0) {
-      mPanFadeGain = 0.0;
-      mCurrentPanMode = requested;
-    }
-  } else if (mPanFadeGain < 1.0) {
-    mPanFadeGain = mTimeStep * 100.0 + mPanFadeGain;
-    if (mPanFadeGain > 1.0) mPanFadeGain = 1.0;
-  }
-  const double panning = settings.panning;
-  const bool rotatesInput = mCurrentPanMode == kPanStatic || mCurrentPanMode == kPanPingPong;
-  mInputAngle = Glide(mInputAngle, rotatesInput ? panning : 0.0, 100.0, mTimeStep);
-  mCircularAngle =
-      Glide(mCircularAngle, mCurrentPanMode == kPanCircular ? panning : 0.0, 100.0, mTimeStep);
-}
-
-bool DelayEngine::PanModeSettled(const EngineSettings& settings) const {
-  // A glide that leaves its value as it is, sign of zero included, does so at every sample.
-  const auto stays = [this](double angle, double target) {
-    const double next = Glide(angle, target, 100.0, mTimeStep);
-    return next == angle && std::signbit(next) == std::signbit(angle);
-  };
-  const bool rotatesInput = mCurrentPanMode == kPanStatic || mCurrentPanMode == kPanPingPong;
-  return mCurrentPanMode == settings.panMode && mPanFadeGain == 1.0 &&
-         stays(mInputAngle, rotatesInput ? settings.panning : 0.0) &&
-         stays(mCircularAngle, mCurrentPanMode == kPanCircular ? settings.panning : 0.0);
-}
-
-void DelayEngine::PrepareTargets(const EngineSettings& settings, const BlockConstants& block,
-                                 int count) {
-  if (!block.modulated) {
-    for (int k = 0; k < count; ++k) {
-      mStretch.leftTargets[k] = block.fixedLeftTarget;
-      mStretch.rightTargets[k] = block.fixedRightTarget;
-    }
-    return;
-  }
-  // An odd stretch computes its last pair with a copy of its last sample.
-  if (count % 2 != 0) {
-    mStretch.lfoPhases[count] = mStretch.lfoPhases[count - 1];
-    mStretch.driftPositions[count] = mStretch.driftPositions[count - 1];
-  }
-  // The formulas of TargetDelayTime and TargetDelays, two samples at a time, one power to a loop:
-  // the pairs of a loop are independent of each other, so the processor works on several at once.
-  ModulateTime(settings, block, count);
-  SpreadTimeToChannels(block, count);
-}
-
-void DelayEngine::ModulateTime(const EngineSettings& settings, const BlockConstants& block,
-                               int count) {
-  // The modulated time in seconds goes to leftTargets. The first power raises the block's base
-  // time, whose logarithm is computed once per call. Sines, logarithms and powers each take a loop
-  // of their own: a loop doing all of them would hold a chain too long for the processor to work
-  // on several pairs at once.
-  const bool lfo = settings.lfoAmount != 0.0;
-  if (lfo) {
-    for (int k = 0; k < count; k += 2) {
-      const __m128d phase = _mm_loadu_pd(&mStretch.lfoPhases[k]);
-      const __m128d angle = _mm_mul_pd(_mm_add_pd(phase, phase), _mm_set1_pd(Pi()));
-      StoreSwingExponents(k, SineTwoOfSlowArgument(angle), settings.lfoAmount);
-    }
-    RaiseBaseTime(block, count);
-  }
-  if (settings.driftAmount != 0.0) {
-    for (int k = 0; k < count; k += 2) {
-      const __m128d swing = SineTwoOfSlowArgument(_mm_loadu_pd(&mStretch.driftPositions[k]));
-      StoreSwingExponents(k, swing, settings.driftAmount);
-    }
-    if (lfo) {
-      TakeTimeLogarithms(count);
-      RaiseTime(count);
-    } else {
-      RaiseBaseTime(block, count);
-    }
-  }
-}
-
-void DelayEngine::StoreSwingExponents(int k, __m128d swing, double depth) {
-  _mm_storeu_pd(&mStretch.exponents[k],
-                _mm_add_pd(_mm_mul_pd(swing, _mm_set1_pd(depth)), _mm_set1_pd(1.0)));
-}
-
-void DelayEngine::RaiseBaseTime(const BlockConstants& block, int count) {
-  const __m128d base = _mm_set1_pd(block.baseSeconds);
-  const __m128d logHigh = _mm_set1_pd(block.baseLogHigh);
-  const __m128d logLow = _mm_set1_pd(block.baseLogLow);
-  for (int k = 0; k < count; k += 2) {
-    const __m128d exponent = _mm_loadu_pd(&mStretch.exponents[k]);
-    _mm_storeu_pd(&mStretch.leftTargets[k], PowerTwoOfLogarithm(base, logHigh, logLow, exponent));
-  }
-}
-
-void DelayEngine::TakeTimeLogarithms(int count) {
-  for (int k = 0; k < count; k += 2) {
-    __m128d high, low;
-    BaseLogarithmTwo(_mm_loadu_pd(&mStretch.leftTargets[k]), high, low);
-    _mm_storeu_pd(&mStretch.logHighs[k], high);
-    _mm_storeu_pd(&mStretch.logLows[k], low);
-  }
-}
-
-void DelayEngine::RaiseTime(int count) {
-  for (int k = 0; k < count; k += 2) {
-    const __m128d t = _mm_loadu_pd(&mStretch.leftTargets[k]);
-    _mm_storeu_pd(&mStretch.leftTargets[k],
-                  PowerTwoOfLogarithm(t, _mm_loadu_pd(&mStretch.logHighs[k]),
-                                      _mm_loadu_pd(&mStretch.logLows[k]),
-                                      _mm_loadu_pd(&mStretch.exponents[k])));
-  }
-}
-
-void DelayEngine::SpreadTimeToChannels(const BlockConstants& block, int count) {
-  // An exponent of 1 leaves the time as it is (no stereo offset): no power needed. Otherwise both
-  // channels raise the same time, whose logarithm serves both powers.
-  const bool offset = block.leftExponent != 1.0 || block.rightExponent != 1.0;
-  if (offset) TakeTimeLogarithms(count);
-  const __m128d rate = _mm_set1_pd(mSampleRate);
-  for (int k = 0; k < count; k += 2) {
-    const __m128d t = _mm_loadu_pd(&mStretch.leftTargets[k]);
-    const __m128d right = RaiseToChannel(k, t, block.rightExponent);
-    _mm_storeu_pd(&mStretch.rightTargets[k], _mm_mul_pd(right, rate));
-  }
-  for (int k = 0; k < count; k += 2) {
-    const __m128d t = _mm_loadu_pd(&mStretch.leftTargets[k]);
-    const __m128d left = RaiseToChannel(k, t, block.leftExponent);
-    _mm_storeu_pd(&mStretch.leftTargets[k], _mm_mul_pd(left, rate));
-  }
-}
-
-__m128d DelayEngine::RaiseToChannel(int k, __m128d t, double exponent) const {
-  if (exponent == 1.0) return t;
-  return PowerTwoOfLogarithm(t, _mm_loadu_pd(&mStretch.logHighs[k]),
-                             _mm_loadu_pd(&mStretch.logLows[k]), _mm_set1_pd(exponent));
-}
-
-void DelayEngine::AdvanceModulatorsAndDucking(const EngineSettings& settings,
-                                              const BlockConstants& block, int count) {
-  // One loop for the three chains, so that they overlap; each runs on local copies, since a store
-  // into the stretch could otherwise alias any of the values they carry, and each sample would
-  // wait for them to be read back.
-  const double dt = mTimeStep;
-  const double lfoFrequency = settings.lfoFrequency;
-  const double speed = settings.driftSpeed;
-  const double speedRoot = block.driftSpeedRoot;
-  const double attack = settings.duckingAttack, release = settings.duckingRelease;
-  double lfoPhase = mLfoPhase;
-  double driftVelocity = mDriftVelocity;
-  double driftPosition = mDriftPosition;
-  double envelope = mDuckingEnvelope;
-  DriftRandom random = mDriftRandom;
-  for (int k = 0; k < count; ++k) {
-    mStretch.lfoPhases[k] = lfoPhase;
-    mStretch.driftPositions[k] = driftPosition;
-    lfoPhase = AdvancePhase(lfoPhase, lfoFrequency, dt);
-    const double kick = DriftKick(random.Next());
-    const double velocity = KickedDriftVelocity(driftVelocity, kick, speed, dt);
-    driftVelocity = DampedDriftVelocity(velocity, speedRoot, dt);
-    driftPosition = AdvanceDriftPosition(driftPosition, driftVelocity, dt);
-    const double level = std::fabs(mStretch.inputLeft[k] + mStretch.inputRight[k]);
-    envelope = Glide(envelope, level, SelectGreater(level, envelope, attack, release), dt);
-    mStretch.duckingEnvelopes[k] = envelope;
-  }
-  mLfoPhase = lfoPhase;
-  mDriftVelocity = driftVelocity;
-  mDriftPosition = driftPosition;
-  mDuckingEnvelope = envelope;
-  mDriftRandom = random;
+int32_t DelayEngine::NextWritePosition(int32_t position) const {
+  return position + 1 == mLeftLine.Length() ? 0 : position + 1;
 }
 
 void DelayEngine::CachedRotation::Update(double newAngle) {
@@ -521,4 +486,3 @@ void DelayEngine::CachedRotation::Update(double newAngle) {
   cosine = Cosine(newAngle);
   sine = Sine(newAngle);
 }
-

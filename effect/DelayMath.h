@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "effect/EngineMath.h"
 #include "effect/TavroDelayParams.h"
@@ -24,6 +25,14 @@ inline double Pi() noexcept {
 inline double Glide(double value, double target, double ratePerSecond, double dt) {
   return (target - value) * ratePerSecond * dt + value;
 }
+
+/// The delays' glide toward their targets, per second: a time constant of a tenth of a second.
+inline constexpr double kDelayGlideRate = 10.0;
+/// The pan angles' glide toward the angles of the pan mode, per second.
+inline constexpr double kPanGlideRate = 100.0;
+/// How fast the writes fade out before a pan-mode switch and back in after it, per second: 10 ms
+/// each way.
+inline constexpr double kPanFadeRate = 100.0;
 
 /// Seconds of a note value for a beat (quarter note) of beat seconds; 0 for kSyncOff and anything
 /// outside the note values.
@@ -53,14 +62,43 @@ inline double NoteValueSeconds(int note, double beat) {
   }
 }
 
-/// Modulation acts on the exponent of the delay time in seconds: t^(swing × depth + 1), where
-/// swing is a sine in -1..1. A time of exactly one second is therefore never modulated.
-inline double ModulateExponent(double seconds, double swing, double depth) {
-  return Power(seconds, swing * depth + 1.0);
+// The delay targets of two samples at a time (the lanes), from the time in seconds to the delays
+// in samples. A single value (the targets of a stretch of one sample, or of a call without
+// modulation) is lane 0.
+
+/// The LFO's swing at two phases (cycles, 0..1): a sine in -1..1.
+inline DoubleLanes LfoSwing(DoubleLanes phase) {
+  return SineTwoOfSlowArgument((phase + phase) * Pi());
 }
 
-/// The LFO's sine at phase (cycles, 0..1).
-inline double LfoSwing(double phase) { return Sine((phase + phase) * Pi()); }
+/// The drift's swing at two positions (radians): a sine in -1..1.
+inline DoubleLanes DriftSwing(DoubleLanes position) { return SineTwoOfSlowArgument(position); }
+
+/// Modulation acts on the exponent of the delay time in seconds: t^(swing × depth + 1), where
+/// swing is a sine in -1..1. A time of exactly one second is therefore never modulated.
+inline DoubleLanes ModulationExponent(DoubleLanes swing, double depth) {
+  return swing * depth + 1.0;
+}
+
+/// The logarithm of two times in the two parts RaiseTime takes: a time raised more than once (by
+/// both modulators, or to both channels' exponents) needs it only once.
+struct TimeLogarithm {
+  DoubleLanes high;
+  DoubleLanes low;
+};
+
+inline TimeLogarithm LogarithmOfTime(DoubleLanes seconds) {
+  __m128d high, low;
+  BaseLogarithmTwo(seconds, high, low);
+  return {high, low};
+}
+
+/// Two times raised to their exponents, their logarithm given: a modulation, or a channel's
+/// share of the stereo offset.
+inline DoubleLanes RaiseTime(DoubleLanes seconds, const TimeLogarithm& log,
+                             DoubleLanes exponent) {
+  return PowerTwoOfLogarithm(seconds, log.high, log.low, exponent);
+}
 
 /// The exponent of the left channel's delay time: the stereo offset raises it by half of itself.
 inline double LeftDelayExponent(double stereoOffset) { return stereoOffset * 0.5 + 1.0; }
@@ -68,9 +106,14 @@ inline double LeftDelayExponent(double stereoOffset) { return stereoOffset * 0.5
 /// The exponent of the right channel's delay time: the stereo offset lowers it by half of itself.
 inline double RightDelayExponent(double stereoOffset) { return 1.0 - stereoOffset * 0.5; }
 
-/// One channel's delay in samples: the delay time raised to the channel's exponent.
-inline double DelaySamples(double seconds, double exponent, double sampleRate) {
-  return Power(seconds, exponent) * sampleRate;
+/// One channel's delays in samples for two samples: the modulated time raised to the channel's
+/// exponent, times the sample rate. An exponent of exactly 1 (no stereo offset) gives the time
+/// itself, as the power would, and leaves the logarithm unread.
+inline DoubleLanes ChannelDelaySamples(DoubleLanes seconds, const TimeLogarithm& log,
+                                       double exponent, double sampleRate) {
+  const DoubleLanes raised =
+      exponent == 1.0 ? seconds : RaiseTime(seconds, log, DoubleLanes{exponent, exponent});
+  return raised * sampleRate;
 }
 
 /// The LFO phase one sample on, kept in 0..1.
@@ -108,6 +151,9 @@ inline void Rotate(double c, double s, double& left, double& right) {
   right = rotatedRight;
 }
 
+/// The drive's input of one pass, a left and a right value at once (lanes 0 and 1).
+inline __m128d DrivenPair(double drive, __m128d wet) { return _mm_mul_pd(_mm_set1_pd(drive), wet); }
+
 /// The drive's folding shaper sin(x²)/x (0 for x = 0), close to x for small x and folding back for
 /// large x, applied to a left and a right value at once (lanes 0 and 1).
 inline __m128d DriveShapes(__m128d x) {
@@ -128,7 +174,23 @@ inline __m128d DriveBlends(__m128d driven, __m128d shaped, __m128d weights, doub
   return _mm_div_pd(_mm_add_pd(unshapedPart, _mm_mul_pd(weights, shaped)), _mm_set1_pd(drive));
 }
 
+/// What one channel writes into its line before the pan fade: the fed-back wet sample added to
+/// the (rotated) input.
+inline double FeedbackSum(double feedback, double wet, double input) {
+  return feedback * wet + input;
+}
+
+/// The ping-pong mode writes each channel's sum into the other line.
+inline void RouteForPanMode(int32_t panMode, double& left, double& right) {
+  if (panMode == kPanPingPong) std::swap(left, right);
+}
+
 /// The wet gain at the output, lowered in proportion to the ducking envelope.
 inline double DuckedWetGain(double duckingAmount, double envelope, double wetVolume) {
   return (1.0 - std::min(1.0, duckingAmount * envelope)) * wetVolume;
+}
+
+/// One output sample: the dry input and the wet sample at their gains.
+inline double MixedOutput(double input, double dryVolume, double wetGain, double wet) {
+  return input * dryVolume + wetGain * wet;
 }

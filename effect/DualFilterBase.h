@@ -2,9 +2,10 @@
 
 #include "effect/FilterResponse.h"
 
-/// A stereo filter: one left/right sample pair per call. The one implementation is DualFilter;
-/// FilterSwitcher reaches its four kinds through this interface. Holders own the concrete filters,
-/// so nothing is ever deleted through this type.
+/// A stereo filter: one left/right sample pair per call, whatever its kind. The one implementation
+/// is DualFilter. The audio path never calls through this interface: FilterSwitcher and the drive
+/// stage reach each kind by its own type, so that every step is inlined. Holders own the concrete
+/// filters, so nothing is ever deleted through this type.
 class DualFilterBase {
 public:
   /// Zeroes the filter state of both channels. Audio thread, plugin lock held.

@@ -21,6 +21,12 @@
 // the engine uses. The polynomial
 // coefficients are the classic minimax ones for sine, cosine, log and exp on the reduced ranges.
 
+/// Two doubles computed lane by lane, as one SSE register: the same type as __m128d without the
+/// attributes that a template argument would drop. Converts to and from __m128d as it is, so the
+/// filters and the engine's pair formulas write their arithmetic with operators and hand the
+/// lanes to the functions below.
+using DoubleLanes = double __attribute__((vector_size(16)));
+
 namespace engine_math_detail {
 
 inline __m128d Splat(double value) { return _mm_set1_pd(value); }

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "effect/EngineMath.h"
-
 #include "effect/FilterResponse.h"
 
 // One channel of each filter kind: plain state, Clear(), a coefficient from the cutoff and the time
@@ -12,11 +11,8 @@
 // computes the coefficient once and steps with it, with the same result.
 //
 // Each kind is written once for a Value that is double (one channel, the ...Filter names) or
-// DoubleLanes (a left and a right channel in the two lanes, each computed exactly as one channel).
-
-/// Two doubles computed lane by lane, as one SSE register: the same type as __m128d without the
-/// attributes that a template argument would drop.
-using DoubleLanes = double __attribute__((vector_size(16)));
+// DoubleLanes (EngineMath.h: a left and a right channel in the two lanes, each computed exactly as
+// one channel).
 
 /// Coefficient of the pole filters: the cutoff value itself at 44100 Hz, scaled by 44100 / rate
 /// elsewhere, limited to 1 at the top only.

@@ -19,6 +19,8 @@ struct FilterCoefficients {
 class FilterSwitcher final {
 public:
   static constexpr int kKindCount = 4;
+  /// How fast a crossfade moves from the kind fading out to the new one, per second: 10 ms.
+  static constexpr double kCrossfadeRate = 100.0;
 
   FilterSwitcher() = default;
   FilterSwitcher(const FilterSwitcher&) = delete;
@@ -49,7 +51,7 @@ public:
       Step(mCurrentKind, coefficients, *left, *right, left, right, response);
       return;
     }
-    mFadePosition = dt * 100.0 + mFadePosition;
+    mFadePosition = dt * kCrossfadeRate + mFadePosition;
     if (mFadePosition >= 1.0) {
       mFading = false;
       mFadePosition = 1.0;

@@ -359,12 +359,12 @@ TEST(IPlugBase, UnreasonableBlockSizesAreRefusedUnchanged) {
 
 TEST(IPlugBase, EditorValueIsStoredReportedAndAnnounced) {
   TestPlug plug;
-  plug.ApplyEditorValue(testplug::kPanMode, 0.75);
-  EXPECT_EQ(plug.Parameter(testplug::kPanMode)->Value(), 2.0);
+  plug.ApplyEditorValue(testplug::kChoice, 0.75);
+  EXPECT_EQ(plug.Parameter(testplug::kChoice)->Value(), 2.0);
   ASSERT_EQ(plug.reported.size(), 1u);
-  EXPECT_EQ(plug.reported[0].first, testplug::kPanMode);
+  EXPECT_EQ(plug.reported[0].first, testplug::kChoice);
   EXPECT_EQ(plug.reported[0].second, 0.75);
-  EXPECT_EQ(plug.changed, std::vector<int>{testplug::kPanMode});
+  EXPECT_EQ(plug.changed, std::vector<int>{testplug::kChoice});
 
   plug.ApplyEditorValue(22, 0.5);
   EXPECT_EQ(plug.reported.size(), 1u);
@@ -385,13 +385,13 @@ TEST(IPlugBase, HostValueIsShownBeforeItIsStoredThenAnnounced) {
     plug.AttachEditor(editor);
     editor->shown.clear();
     plug.changed.clear();
-    EXPECT_TRUE(plug.ApplyHostValue(testplug::kPanMode, c.value, c.scale));
+    EXPECT_TRUE(plug.ApplyHostValue(testplug::kChoice, c.value, c.scale));
     ASSERT_EQ(editor->shown.size(), 1u);
     EXPECT_EQ(editor->shown[0].value, c.value);
     EXPECT_EQ(editor->shown[0].normalised, c.scale == IValueScale::Normalised);
     EXPECT_EQ(editor->shown[0].valueBefore, 0.0);
-    EXPECT_EQ(plug.Parameter(testplug::kPanMode)->Value(), c.stored);
-    EXPECT_EQ(plug.changed, std::vector<int>{testplug::kPanMode});
+    EXPECT_EQ(plug.Parameter(testplug::kChoice)->Value(), c.stored);
+    EXPECT_EQ(plug.changed, std::vector<int>{testplug::kChoice});
     EXPECT_TRUE(plug.reported.empty());
 
     EXPECT_FALSE(plug.ApplyHostValue(22, 0.5, c.scale));

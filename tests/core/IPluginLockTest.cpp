@@ -10,31 +10,40 @@
 
 namespace {
 
-// Whether another thread can take the lock within a while (it cannot while this thread holds it).
-bool OtherThreadGetsIn(IPluginLock& lock) {
-  std::atomic<bool> taken{false};
-  std::thread other([&] {
-    IPluginLockGuard hold(lock);
-    taken = true;
-  });
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  const bool inTime = taken;
-  lock.Leave();  // lets the other thread finish if this one held the lock
-  other.join();
-  lock.Enter();
-  return inTime;
-}
-
 TEST(IPluginLock, ReentersOnOneThreadAndExcludesOthersUntilTheLastLeave) {
   IPluginLock lock;
-  lock.Enter();
-  lock.Enter();  // re-entry must not deadlock
-  lock.Enter();
-  lock.Leave();
-  lock.Leave();
-  EXPECT_FALSE(OtherThreadGetsIn(lock)) << "still held once";
-  lock.Leave();
+  // Each thread takes the lock three times over, gives two of them back and goes on holding it
+  // once for a few yields, in which another thread would get in if the lock were free; it counts
+  // itself inside from its first Enter to its last Leave. With exclusion, no thread ever finds
+  // another one inside, and a plain counter kept under the lock loses no increment.
+  constexpr int kThreads = 4;
+  constexpr int kRounds = 5000;
+  std::atomic<int> inside{0};
+  std::atomic<int> intrusions{0};
+  long rounds = 0;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&] {
+      for (int round = 0; round < kRounds; ++round) {
+        lock.Enter();
+        if (inside.fetch_add(1) != 0) ++intrusions;
+        lock.Enter();  // re-entry must not deadlock
+        lock.Enter();
+        lock.Leave();
+        lock.Leave();
+        ++rounds;
+        for (int i = 0; i < 3; ++i) std::this_thread::yield();
+        if (inside.load() != 1) ++intrusions;
+        inside.fetch_sub(1);
+        lock.Leave();
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(intrusions, 0);
+  EXPECT_EQ(rounds, long{kThreads} * kRounds);
 
+  // Free after the last Leave: another thread takes it, and then this one.
   std::atomic<bool> taken{false};
   std::thread other([&] {
     IPluginLockGuard hold(lock);
@@ -42,7 +51,7 @@ TEST(IPluginLock, ReentersOnOneThreadAndExcludesOthersUntilTheLastLeave) {
   });
   other.join();
   EXPECT_TRUE(taken);
-  IPluginLockGuard again(lock);  // and free again after the other thread's turn
+  IPluginLockGuard again(lock);
 }
 
 // A thread that takes the lock back to back, as an audio thread rendering faster than real time

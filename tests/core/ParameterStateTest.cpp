@@ -32,16 +32,16 @@ void MoveAwayFromDefaults(TestPlug& plug) {
   for (int i = 0; i < plug.ParameterCount(); ++i) plug.Parameter(i)->AssignNormalised(0.9);
 }
 
-const std::vector<uint8_t> kDelayTimeBytes = {0x9A, 0x99, 0x99, 0x99, 0x99, 0x99, 0xC9, 0x3F};  // 0.2
-const std::vector<uint8_t> kWetVolumeBytes = {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xE0, 0x3F};  // 0.5
+const std::vector<uint8_t> kCurvedDefaultBytes = {0x9A, 0x99, 0x99, 0x99, 0x99, 0x99, 0xC9, 0x3F};  // 0.2
+const std::vector<uint8_t> kLastDefaultBytes = {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xE0, 0x3F};  // 0.5
 
 TEST(ParameterState, FreshStateIsOneDoublePerParameterInIndexOrder) {
   TestPlug plug;
   IChunkBuffer chunk;
   ASSERT_TRUE(plug.SerializeParams(chunk));
   ASSERT_EQ(chunk.Size(), 176);
-  EXPECT_EQ(Slice(chunk, 0, 8), kDelayTimeBytes);
-  EXPECT_EQ(Slice(chunk, 168, 176), kWetVolumeBytes);
+  EXPECT_EQ(Slice(chunk, 0, 8), kCurvedDefaultBytes);
+  EXPECT_EQ(Slice(chunk, 168, 176), kLastDefaultBytes);
   for (int i = 0; i < 22; ++i) {
     SCOPED_TRACE(i);
     double value = 0;
@@ -105,7 +105,7 @@ TEST(ParameterState, TruncatedStateRestoresWhatIsWholeAndLimitsTheFirstMissingVa
     EXPECT_EQ(ReadChunkHeader(cut, &position), c.header ? kChunkVersion : 0);
     EXPECT_EQ(plug.UnserializeParams(cut, position), -1);
     for (int i = 0; i <= 10; ++i) EXPECT_EQ(plug.Parameter(i)->Value(), testplug::kParams[i].def) << i;
-    EXPECT_EQ(plug.Parameter(testplug::kDuckingAttack)->Value(), 0.1) << "0 limited to the range";
+    EXPECT_EQ(plug.Parameter(testplug::kRaisedFloor)->Value(), 0.1) << "0 limited to the range";
     for (int i = 12; i < 22; ++i) EXPECT_EQ(plug.Parameter(i)->Value(), moved[static_cast<size_t>(i)]) << i;
     EXPECT_EQ(plug.changed.size(), 22u);
   }
@@ -118,8 +118,8 @@ TEST(ParameterState, ProgramChunkIsHeaderThenState) {
   ASSERT_TRUE(plug.SerializeParams(chunk));
   ASSERT_EQ(chunk.Size(), 184);
   EXPECT_EQ(Slice(chunk, 0, 8), (std::vector<uint8_t>{0x74, 0x66, 0x66, 0x70, 0x00, 0x00, 0x01, 0x00}));
-  EXPECT_EQ(Slice(chunk, 8, 16), kDelayTimeBytes);
-  EXPECT_EQ(Slice(chunk, 176, 184), kWetVolumeBytes);
+  EXPECT_EQ(Slice(chunk, 8, 16), kCurvedDefaultBytes);
+  EXPECT_EQ(Slice(chunk, 176, 184), kLastDefaultBytes);
 
   int position = 0;
   EXPECT_EQ(ReadChunkHeader(chunk, &position), kChunkVersion);

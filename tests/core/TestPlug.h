@@ -1,8 +1,11 @@
 #pragma once
 
-// A plugin built like the delay effect (identity, 22 parameters, 128 preset slots, "2-2"), with
-// the hooks recorded, so the core can be tested the way the adapter and the effect use it.
-#include <cmath>
+// A made-up plugin for testing the core the way the adapter and an effect use it: the delay's
+// identity (channels "2-2", 128 preset slots), 22 parameters from a table of its own, and its
+// hooks recorded. The table is not the effect's and follows none of it: each row is there for
+// what the tests of the core, of the adapter (tests/vst) and of the Windows editor (tests/editor/
+// win) check with it. It has 22 rows because those tests run through the identity, which
+// announces 22 parameters, and their golden chunks and bank records hold 22 values.
 #include <cstdint>
 #include <iterator>
 #include <utility>
@@ -28,42 +31,52 @@ struct ParamRow {
   const char* label;
 };
 
-// A function-local constant: the table below is built while the program loads, and an inline
-// variable computed at run time is not reliably ready before it (clang ran it later).
-inline double Pi() {
-  static const double pi = 2.0 * std::acos(0.0);
-  return pi;
-}
+// The rows the tests name.
+constexpr int kCurved = 0;        ///< the first value of every state
+constexpr int kLabelled = 2;
+constexpr int kLongName = 5;
+constexpr int kChoice = 8;        ///< three display texts, added out of order
+constexpr int kRaisedFloor = 11;  ///< the first value that a state cut after 11 values lacks
+constexpr int kFourChoices = 13;
+constexpr int kWhole = 19;
+constexpr int kLast = 21;         ///< the last value of every state
 
 inline const ParamRow kParams[] = {
-    {"Delay time", IParameterKind::Unset, 0.2, 0.001, 2, 0.01, 2, ""},
-    {"LFO amount", IParameterKind::Unset, 0, 0, 0.5, 0.01, 2, ""},
-    {"LFO frequency", IParameterKind::Unset, 2, 0.1, 10, 0.01, 1, "hz"},
-    {"Drift amount", IParameterKind::Unset, 0.001, 0, 0.05, 0.01, 2, ""},
-    {"Drift speed", IParameterKind::Unset, 1, 0.1, 10, 0.01, 2, ""},
-    {"Tempo sync delay time", IParameterKind::Enumerated, 0, 0, 19, 1, 1, ""},
-    {"Feedback amount", IParameterKind::Unset, 0.5, -1, 1, 0.01, 1, ""},
-    {"Stereo offset", IParameterKind::Unset, 0, -0.5, 0.5, 0.01, 1, ""},
-    {"Pan mode", IParameterKind::Enumerated, 0, 0, 2, 1, 1, ""},
-    {"Panning", IParameterKind::Unset, 0, -Pi() / 2, Pi() / 2, 0.01, 1, ""},
-    {"Ducking amount", IParameterKind::Unset, 0, 0, 10, 0.01, 1, ""},
-    {"Ducking attack", IParameterKind::Unset, 10, 0.1, 100, 0.01, 2, ""},
-    {"Ducking release", IParameterKind::Unset, 10, 0.1, 100, 0.01, 2, ""},
-    {"Filter mode", IParameterKind::Enumerated, 0, 0, 3, 1, 1, ""},
-    {"Low pass cutoff", IParameterKind::Unset, 0.75, 0.01, 1, 0.01, 1, ""},
-    {"High pass cutoff", IParameterKind::Unset, 0.001, 0.001, 0.99, 0.01, 2, ""},
-    {"Drive amount", IParameterKind::Unset, 0.1, 0, 10, 0.01, 2, ""},
-    {"Drive mix", IParameterKind::Unset, 1, 0, 1, 0.01, 1, ""},
-    {"Drive filter cutoff", IParameterKind::Unset, 1, 0.01, 1, 0.01, 1, ""},
-    {"Drive iterations", IParameterKind::Integer, 1, 1, 16, 1, 1, ""},
-    {"Dry volume", IParameterKind::Unset, 1, 0, 2, 0.01, 1, ""},
-    {"Wet volume", IParameterKind::Unset, 0.5, 0, 2, 0.01, 1, ""},
+    // Curved (shape 2): a default of 0.2 is 0.3155 normalised, shows as "0.20", and its bytes
+    // open every golden state; the huge values of a normalised 1e20 show with 41 digits.
+    {"Curved", IParameterKind::Unset, 0.2, 0.001, 2, 0.01, 2, ""},
+    {"Low top", IParameterKind::Unset, 0, 0, 0.5, 0.01, 2, ""},        // a stored 1e300 gives 0.5
+    {"Labelled", IParameterKind::Unset, 2, 0.1, 10, 0.01, 1, "hz"},   // -infinity gives 0.1
+    {"Zero floor", IParameterKind::Unset, 0.001, 0, 0.05, 0.01, 2, ""},  // a missing value gives 0
+    {"Plain 4", IParameterKind::Unset, 0.5, 0, 1, 0.01, 1, ""},
+    {"A long parameter name", IParameterKind::Unset, 0.5, 0, 1, 0.01, 1, ""},
+    {"Plain 6", IParameterKind::Unset, 0.5, -1, 1, 0.01, 1, ""},     // takes a negative value
+    {"Plain 7", IParameterKind::Unset, 0.5, 0, 1, 0.01, 1, ""},
+    {"Choice", IParameterKind::Enumerated, 0, 0, 2, 1, 1, ""},
+    {"Plain 9", IParameterKind::Unset, 0.5, 0, 1, 0.01, 1, ""},
+    {"Plain 10", IParameterKind::Unset, 0.5, 0, 1, 0.01, 1, ""},
+    {"Raised floor", IParameterKind::Unset, 10, 0.1, 100, 0.01, 2, ""},  // a missing value gives 0.1
+    {"Plain 12", IParameterKind::Unset, 0.5, 0, 1, 0.01, 1, ""},
+    {"Four choices", IParameterKind::Enumerated, 0, 0, 3, 1, 1, ""},
+    {"Plain 14", IParameterKind::Unset, 0.5, 0, 1, 0.01, 1, ""},
+    {"Plain 15", IParameterKind::Unset, 0.5, 0, 1, 0.01, 1, ""},
+    {"Plain 16", IParameterKind::Unset, 0.5, 0, 1, 0.01, 1, ""},
+    {"Plain 17", IParameterKind::Unset, 0.5, 0, 1, 0.01, 1, ""},
+    {"Plain 18", IParameterKind::Unset, 0.5, 0, 1, 0.01, 1, ""},
+    {"Whole", IParameterKind::Integer, 1, 1, 16, 1, 1, ""},
+    {"Up to two", IParameterKind::Unset, 1, 0, 2, 0.01, 1, ""},       // a stored 5 loads as 2
+    {"Last", IParameterKind::Unset, 0.5, 0, 2, 0.01, 1, ""},          // normalised 1 is 2
 };
 static_assert(std::size(kParams) == 22);
 
-constexpr int kPanMode = 8;
-constexpr int kDuckingAttack = 11;
-constexpr int kFilterMode = 13;
+/// A display text of an enumerated row.
+struct ChoiceText {
+  int value;
+  const char* text;
+};
+/// kChoice's texts in the order they are added, which is the order menus list them in.
+inline constexpr ChoiceText kChoiceTexts[] = {{0, "Red"}, {2, "Blue"}, {1, "Green"}};
+inline constexpr ChoiceText kFourChoiceTexts[] = {{0, "North"}, {1, "East"}, {2, "South"}, {3, "West"}};
 
 inline void DeclareParameters(IPlugBase& plug) {
   for (int i = 0; i < static_cast<int>(std::size(kParams)); ++i) {
@@ -72,15 +85,8 @@ inline void DeclareParameters(IPlugBase& plug) {
     if (row.kind != IParameterKind::Unset) parameter->SetKind(row.kind);
     parameter->Define(row.name, row.label, row.def, row.min, row.max, row.step, row.shape);
   }
-  IParameter* pan = plug.Parameter(kPanMode);
-  pan->AddValueText(0, "Static");
-  pan->AddValueText(2, "Circular");
-  pan->AddValueText(1, "Ping pong");
-  IParameter* filter = plug.Parameter(kFilterMode);
-  filter->AddValueText(0, "1 pole");
-  filter->AddValueText(1, "2 pole");
-  filter->AddValueText(2, "4 pole");
-  filter->AddValueText(3, "State variable");
+  for (const ChoiceText& choice : kChoiceTexts) plug.Parameter(kChoice)->AddValueText(choice.value, choice.text);
+  for (const ChoiceText& choice : kFourChoiceTexts) plug.Parameter(kFourChoices)->AddValueText(choice.value, choice.text);
 }
 
 /// The plugin with its parameters declared; channels and block size as the base leaves them.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -17,6 +20,23 @@ std::vector<double> Noise(int count, unsigned seed) {
   std::vector<double> noise(count);
   for (double& x : noise) x = sample(generator);
   return noise;
+}
+
+/// Calls process(start, count) over the samples 0 .. frames - 1 in runs of these lengths in turn
+/// (single samples, pairs, odd lengths, whole stretches of the engine), each cut short where it
+/// would cross one of the sample indexes in cuts.
+template <typename Process>
+void InRuns(int frames, std::initializer_list<int> cuts, Process process) {
+  static const int kRunLengths[] = {1, 2, 7, 64, 3, 33, 1, 1, 50};
+  int run = 0;
+  for (int start = 0; start < frames; ++run) {
+    int end = std::min(frames, start + kRunLengths[run % std::size(kRunLengths)]);
+    for (int cut : cuts) {
+      if (cut > start && cut < end) end = cut;
+    }
+    process(start, end - start);
+    start = end;
+  }
 }
 
 template <typename Kernel>
@@ -157,6 +177,30 @@ TYPED_TEST(AnyFilterTest, ChannelsAreIndependentAndOutputsMayAliasInputs) {
   }
 }
 
+TYPED_TEST(AnyFilterTest, RunsOfBothChannelsInLanesGiveTheirStepsOneSampleAtATime) {
+  const std::vector<double> left = Noise(3000, 41);
+  const std::vector<double> right = Noise(3000, 42);
+  for (FilterResponse response : {FilterResponse::LowPass, FilterResponse::HighPass}) {
+    for (double dt : {kDt44100, 1.0 / 96000.0}) {
+      SCOPED_TRACE(testing::Message() << "response " << static_cast<int>(response) << ", dt "
+                                      << dt);
+      const double coefficient = DualFilter<TypeParam>::Coefficient(dt, 0.3);
+      DualFilter<TypeParam> lanes;
+      std::vector<double> runLeft = left, runRight = right;
+      InRuns(static_cast<int>(left.size()), {}, [&](int start, int count) {
+        lanes.StepRun(coefficient, &runLeft[start], &runRight[start], count, response);
+      });
+      DualFilter<TypeParam> channels;
+      for (size_t i = 0; i < left.size(); ++i) {
+        double l = 0.0, r = 0.0;
+        channels.Step(coefficient, left[i], right[i], &l, &r, response);
+        ASSERT_EQ(runLeft[i], l) << "left, sample " << i;
+        ASSERT_EQ(runRight[i], r) << "right, sample " << i;
+      }
+    }
+  }
+}
+
 // ---- FilterSwitcher ----
 
 /// Runs the switcher on a held input until its crossfade ends; returns the samples it took.
@@ -203,6 +247,55 @@ TEST(FilterSwitcherTest, WithoutCrossfadeTheCurrentKindFiltersInPlace) {
   ExpectSwitcherFiltersLike<TwoPoleFilter>(1);
   ExpectSwitcherFiltersLike<FourPoleFilter>(2);
   ExpectSwitcherFiltersLike<StateVariableFilter>(3);
+}
+
+TEST(FilterSwitcherTest, RunsInSeriesGiveBothFiltersStepsOneSampleAtATime) {
+  // The engine's feedback filters: a low-pass, then a high-pass on its output, in runs. For every
+  // pair of kinds, both crossfade from the one-pole kind at first (the second a little later, so
+  // that one, both and neither crossfade in turn), then the first switches on its own, then the
+  // second.
+  const std::vector<double> left = Noise(4000, 51);
+  const std::vector<double> right = Noise(4000, 52);
+  const int frames = static_cast<int>(left.size());
+  for (double dt : {kDt44100, 1.0 / 96000.0}) {
+    const FilterCoefficients low = FilterCoefficients::For(dt, 0.6);
+    const FilterCoefficients high = FilterCoefficients::For(dt, 0.05);
+    for (int firstKind = 0; firstKind < FilterSwitcher::kKindCount; ++firstKind) {
+      for (int secondKind = 0; secondKind < FilterSwitcher::kKindCount; ++secondKind) {
+        SCOPED_TRACE(testing::Message() << "dt " << dt << ", kinds " << firstKind << " and "
+                                        << secondKind);
+        struct Switch { int at; bool first; int kind; };
+        const Switch switches[] = {{0, true, firstKind},
+                                   {200, false, secondKind},
+                                   {1500, true, (firstKind + 1) % FilterSwitcher::kKindCount},
+                                   {2500, false, (secondKind + 2) % FilterSwitcher::kKindCount}};
+        const auto switchAt = [&](int at, FilterSwitcher& first, FilterSwitcher& second) {
+          for (const Switch& s : switches) {
+            if (s.at == at) (s.first ? first : second).SwitchTo(s.kind);
+          }
+        };
+
+        FilterSwitcher runFirst, runSecond;
+        std::vector<double> runLeft = left, runRight = right;
+        InRuns(frames, {200, 1500, 2500}, [&](int start, int count) {
+          switchAt(start, runFirst, runSecond);
+          FilterSwitcher::ProcessRunInSeries(runFirst, FilterResponse::LowPass, low, runSecond,
+                                             FilterResponse::HighPass, high, &runLeft[start],
+                                             &runRight[start], count, dt);
+        });
+
+        FilterSwitcher stepFirst, stepSecond;
+        for (int i = 0; i < frames; ++i) {
+          switchAt(i, stepFirst, stepSecond);
+          double l = left[i], r = right[i];
+          stepFirst.Process(&l, &r, FilterResponse::LowPass, dt, low);
+          stepSecond.Process(&l, &r, FilterResponse::HighPass, dt, high);
+          ASSERT_EQ(runLeft[i], l) << "left, sample " << i;
+          ASSERT_EQ(runRight[i], r) << "right, sample " << i;
+        }
+      }
+    }
+  }
 }
 
 TEST(FilterSwitcherTest, CrossfadeLastsTenMillisecondsOfAudio) {

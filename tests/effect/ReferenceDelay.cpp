@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "effect/EngineMath.h"
 #include "effect/FeedbackBound.h"
@@ -87,7 +88,7 @@ ReferenceDelay::ReferenceDelay(const ReferenceMath& referenceMath, const std::ve
                                uint64_t driftStart)
     : math(referenceMath), p(values), rate(sampleRate), dt(1.0 / sampleRate),
       tempo(std::move(hostTempo)), random(XorShiftAdvance(kXorShiftSeed, driftStart)),
-      lowPass(referenceMath), highPass(referenceMath) {
+      lowPass(referenceMath), highPass(referenceMath), drive(referenceMath) {
   for (double n = 0; n < 10 * rate; n += 1) {
     lineL.push_back(0);
     lineR.push_back(0);
@@ -160,12 +161,37 @@ double ReferenceDelay::Read(const std::vector<double>& line, double d) const {
   return ((c3 * xf + c2) * xf + c1) * xf + y0;
 }
 
+void ReferenceDrive::Step(double& wetL, double& wetR, double D, double M, double cutoff,
+                          int passes, double dt) {
+  if (!(D > 0)) return;
+  for (int pass = 0; pass < passes; ++pass) {
+    const double xL = D * wetL;
+    const double yL = xL == 0 ? 0 : math.sin(xL * xL) / xL;
+    const double mL = std::fabs(memory + yL) * 0.5 * M;
+    wetL = ((1 - mL) * xL + mL * yL) / D;
+    const double xR = D * wetR;
+    const double yR = xR == 0 ? 0 : math.sin(xR * xR) / xR;
+    memory = yR;
+    const double mR = std::fabs(yR + yL) * 0.5 * M;
+    wetR = ((1 - mR) * xR + mR * yR) / D;
+    double g = dt * 44100 * cutoff;
+    if (g > 1) g = 1;
+    s1L = (wetL - s1L) * g + s1L;
+    wetL = s2L = (s1L - s2L) * g + s2L;
+    s1R = (wetR - s1R) * g + s1R;
+    wetR = s2R = (s1R - s2R) * g + s2R;
+  }
+}
+
 void ReferenceDelay::Step(double inL, double inR, double& outL, double& outR) {
-  // 1. first sample: snap
+  // 0. first sample: snap
   if (!initialised) {
     Targets(dL, dR);
     initialised = true;
   }
+  // 1. inputs beyond the float range are silence
+  if (!(std::fabs(inL) <= std::numeric_limits<float>::max())) inL = 0;
+  if (!(std::fabs(inR) <= std::numeric_limits<float>::max())) inR = 0;
   // 2. pan mode
   const int requested = static_cast<int>(p[8]);
   if (panMode != requested) {
@@ -180,28 +206,29 @@ void ReferenceDelay::Step(double inL, double inR, double& outL, double& outR) {
   }
   inAngle = ((panMode == 0 || panMode == 1 ? p[9] : 0) - inAngle) * 100 * dt + inAngle;
   circAngle = ((panMode == 2 ? p[9] : 0) - circAngle) * 100 * dt + circAngle;
-  // 3. delay smoothing
+  // 3. delay targets
   double targetL, targetR;
   Targets(targetL, targetR);
+  // 4. delay smoothing
   dL = (targetL - dL) * 10 * dt + dL;
   dR = (targetR - dR) * 10 * dt + dR;
-  // 4. ducking envelope
+  // 5. ducking envelope
   const double level = std::fabs(inL + inR);
   const double duckRate = level > envelope ? p[11] : p[12];
   envelope = (level - envelope) * duckRate * dt + envelope;
-  // 5. LFO
+  // 6. LFO
   phase = p[2] * dt + phase;
   while (phase > 1) phase = phase - 1;
-  // 6. drift
+  // 7. drift
   const double r = static_cast<double>(XorShiftStep(random)) * (2.0 / 4294967295.0) - 1;
   const double s = p[4];
   const double v = (((r * 10000) * s) * dt) + driftVelocity;
   driftVelocity = v - (std::sqrt(s) * (v + v)) * dt;
   driftPosition = dt * driftVelocity + driftPosition;
-  // 7. read
+  // 8. read
   double wetL = Read(lineL, dL);
   double wetR = Read(lineR, dR);
-  // 8. circular rotation
+  // 9. circular rotation
   {
     const double a = circAngle;
     const double l = math.cos(a) * wetL - math.sin(a) * wetR;
@@ -209,45 +236,26 @@ void ReferenceDelay::Step(double inL, double inR, double& outL, double& outR) {
     wetL = l;
     wetR = rr;
   }
-  // 9. feedback filters
+  // 10. feedback filters
   lowPass.Process(wetL, wetR, false, dt, p[14]);
   highPass.Process(wetL, wetR, true, dt, p[15]);
-  // 10. drive
-  if (p[16] > 0) {
-    const double D = p[16], M = p[17];
-    for (int pass = 0; pass < static_cast<int>(p[19]); ++pass) {
-      const double xL = D * wetL;
-      const double yL = xL == 0 ? 0 : math.sin(xL * xL) / xL;
-      const double mL = std::fabs(driveMemory + yL) * 0.5 * M;
-      wetL = ((1 - mL) * xL + mL * yL) / D;
-      const double xR = D * wetR;
-      const double yR = xR == 0 ? 0 : math.sin(xR * xR) / xR;
-      driveMemory = yR;
-      const double mR = std::fabs(yR + yL) * 0.5 * M;
-      wetR = ((1 - mR) * xR + mR * yR) / D;
-      double g = dt * 44100 * p[18];
-      if (g > 1) g = 1;
-      driveS1L = (wetL - driveS1L) * g + driveS1L;
-      wetL = driveS2L = (driveS1L - driveS2L) * g + driveS2L;
-      driveS1R = (wetR - driveS1R) * g + driveS1R;
-      wetR = driveS2R = (driveS1R - driveS2R) * g + driveS2R;
-    }
-  }
-  // 10b. the loop's bound on the wet pair
+  // 11. drive
+  drive.Step(wetL, wetR, p[16], p[17], p[18], static_cast<int>(p[19]), dt);
+  // 12. the loop's bound on the wet pair
   wetL = FeedbackBound(wetL);
   wetR = FeedbackBound(wetR);
-  // 11. input rotation
+  // 13. input rotation
   const double a = inAngle * 0.5;
   const double pL = math.cos(a) * inL - math.sin(a) * inR;
   const double pR = math.sin(a) * inL + math.cos(a) * inR;
-  // 12. write
+  // 14. feedback sums
   const double xL = p[6] * wetL + pL;
   const double xR = p[6] * wetR + pR;
+  // 15, 16. ping-pong, write, advance
   lineL[w] = (panMode == 1 ? xR : xL) * fade;
   lineR[w] = (panMode == 1 ? xL : xR) * fade;
-  // 13. advance
   w = (w + 1) % static_cast<int>(lineL.size());
-  // 14. output
+  // 17, 18. output
   const double g = (1 - std::min(1.0, p[10] * envelope)) * p[21];
   outL = inL * p[20] + g * wetL;
   outR = inR * p[20] + g * wetR;

@@ -1,7 +1,7 @@
 #pragma once
 
 // An independent evaluation of the delay's signal path, written straight from its description as
-// one sample step: every formula in its stated form, the host's tempo asked at every evaluation
+// one sample step, its steps in the order and with the numbers of the list in effect/DelayEngine.h: every formula in its stated form, the host's tempo asked at every evaluation
 // of the target delay time (the per-sample form the engine no longer uses), the drift drawn from
 // its own copy of the generator, its own filters. Its sines, cosines and powers come from the C
 // library or from the engine's own math: with the engine's, the engine must match it bit for bit;
@@ -43,6 +43,21 @@ private:
   double fade = 1.0;
 };
 
+/// The drive (step 11) on one wet pair as described, channel by channel, with its own state.
+class ReferenceDrive {
+public:
+  explicit ReferenceDrive(const ReferenceMath& math) : math(math) {}
+  /// drive, mix, cutoff and passes: the values of "Drive amount" to "Drive iterations". Leaves the
+  /// pair and the state as they are for a drive that is not above 0.
+  void Step(double& wetL, double& wetR, double drive, double mix, double cutoff, int passes,
+            double dt);
+
+private:
+  const ReferenceMath& math;
+  double memory = 0;
+  double s1L = 0, s2L = 0, s1R = 0, s2R = 0;  // the two-pole low-pass
+};
+
 class ReferenceDelay {
 public:
   /// values: the 22 parameter values as the effect holds them when processing starts (a filter
@@ -77,8 +92,7 @@ private:
   int panMode = 0;
   double fade = 1.0, inAngle = 0, circAngle = 0;
   ReferenceFilters lowPass, highPass;
-  double driveMemory = 0;
-  double driveS1L = 0, driveS2L = 0, driveS1R = 0, driveS2R = 0;  // the drive's two-pole low-pass
+  ReferenceDrive drive;
   double envelope = 0, phase = 0, driftVelocity = 0, driftPosition = 0;
 };
 

@@ -1,9 +1,9 @@
 // The engine's output against an independent per-sample evaluation of its description: bit for
 // bit when the evaluation takes the engine's own sines and powers (every factory preset, a worst
-// case, parameter changes between blocks, blocks of any size, both processing paths, and the
-// host's tempo asked once per processing call instead of once per sample), and within a stated
-// tolerance of the evaluation with the C library's, over ten seconds of every preset, the worst
-// case and random settings.
+// case, each modulator alone and both, at 44.1, 48 and 96 kHz, parameter changes between blocks,
+// blocks of any size, both processing paths, and the host's tempo asked once per processing call
+// instead of once per sample), and within a stated tolerance of the evaluation with the C
+// library's, over ten seconds of every preset, the worst case and random settings.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,7 +31,24 @@ struct Scenario {
   int preset;  // loaded with effSetProgram; -1 keeps the defaults
   std::vector<IPresetValue> values;
   std::vector<Change> changes;
+  double sampleRate = 44100.0;
 };
+
+/// Every modulation, a crossfade of the filter kinds, the circular mode and ducking, and changes
+/// that switch the kind again, the pan mode, the tempo sync and the offset.
+std::vector<IPresetValue> WorstCaseValues() {
+  return {{kFilterMode, kFilterStateVariable}, {kDriveAmount, 4.0}, {kDriveIterations, 16},
+          {kDriveFilterCutoff, 0.6}, {kLfoAmount, 0.3}, {kDriftAmount, 0.02}, {kStereoOffset, 0.3},
+          {kDuckingAmount, 2.0}, {kPanMode, kPanCircular}, {kPanning, 0.7},
+          {kFeedbackAmount, 0.95}};
+}
+std::vector<Change> WorstCaseChanges() {
+  return {{20000, {kFilterMode, kFilterTwoPole}},
+          {20200, {kFilterMode, kFilterStateVariable}},
+          {40000, {kPanMode, kPanPingPong}},
+          {41000, {kTempoSyncTime, kSyncEighthTriplet}},
+          {60000, {kStereoOffset, -0.5}}};
+}
 
 const std::vector<Scenario>& Scenarios() {
   static const std::vector<Scenario> scenarios = {
@@ -44,14 +61,7 @@ const std::vector<Scenario>& Scenarios() {
     {"Gentle Comb", 5, {}, {}},
     {"What", 6, {}, {}},
     {"worst case: state-variable crossfades, 16 drive passes, every modulation", -1,
-     {{kFilterMode, kFilterStateVariable}, {kDriveAmount, 4.0}, {kDriveIterations, 16},
-      {kDriveFilterCutoff, 0.6}, {kLfoAmount, 0.3}, {kDriftAmount, 0.02}, {kStereoOffset, 0.3},
-      {kDuckingAmount, 2.0}, {kPanMode, kPanCircular}, {kPanning, 0.7}, {kFeedbackAmount, 0.95}},
-     {{20000, {kFilterMode, kFilterTwoPole}},
-      {20200, {kFilterMode, kFilterStateVariable}},
-      {40000, {kPanMode, kPanPingPong}},
-      {41000, {kTempoSyncTime, kSyncEighthTriplet}},
-      {60000, {kStereoOffset, -0.5}}}},
+     WorstCaseValues(), WorstCaseChanges()},
     // Delays of a few samples and below one: runs of single samples, and runs cut short where
     // a delay shrinks below the length of the stretch.
     {"shortest delays", -1,
@@ -60,6 +70,16 @@ const std::vector<Scenario>& Scenarios() {
     {"tempo sync with a free-running LFO", -1,
      {{kTempoSyncTime, kSyncQuarterDotted}, {kLfoAmount, 0.5}, {kLfoFrequency, 7.5},
       {kDriftSpeed, 10.0}, {kDriftAmount, 0.05}}, {}},
+    // The LFO alone raises the base time, with and without a stereo offset, and then the time
+    // holds still: the targets of an unmodulated call.
+    {"LFO without drift", -1,
+     {{kLfoAmount, 0.4}, {kLfoFrequency, 3.0}, {kDriftAmount, 0.0}, {kStereoOffset, 0.25}},
+     {{30000, {kStereoOffset, 0.0}}, {55000, {kLfoAmount, 0.0}}}},
+    // Every coefficient, glide and fade that follows the time step, the lines' lengths and the
+    // delays in samples, at other rates.
+    {"worst case at 48 kHz", -1, WorstCaseValues(), WorstCaseChanges(), 48000.0},
+    {"worst case at 96 kHz", -1, WorstCaseValues(), WorstCaseChanges(), 96000.0},
+    {"Blue Skies at 96 kHz", 1, {}, {}, 96000.0},
   };
   return scenarios;
 }
@@ -128,11 +148,11 @@ TEST(ReferenceMatchTest, BothProcessingPathsMatchThePerSampleEvaluationBitForBit
   for (const Scenario& s : Scenarios()) {
     for (bool doubles : {true, false}) {
       SCOPED_TRACE(testing::Message() << s.name << (doubles ? ", 64-bit" : ", 32-bit"));
-      HostedDelay fx;
+      HostedDelay fx(s.sampleRate);
       Prepare(fx, s);
       // The drift sequence is shared by the process: the reference starts where this instance
       // will, which holds while no other instance processes.
-      ReferenceDelay reference(kEngineMath, fx.Values(), 44100.0, [] { return 120.0; },
+      ReferenceDelay reference(kEngineMath, fx.Values(), s.sampleRate, [] { return 120.0; },
                                DriftRandom::NumbersReserved());
       const Stereo engine = RunEngine(fx, s, input, doubles);
       Stereo expected = RunReference(reference, s, input);
@@ -278,9 +298,9 @@ TEST(ReferenceMatchTest, TheEngineStaysWithinItsToleranceOfTheCLibrarysMathOverT
   double largest = 0.0;
   for (const Scenario& s : scenarios) {
     SCOPED_TRACE(s.name);
-    HostedDelay fx;
+    HostedDelay fx(s.sampleRate);
     Prepare(fx, s);
-    ReferenceDelay reference(kCLibraryMath, fx.Values(), 44100.0, [] { return 120.0; },
+    ReferenceDelay reference(kCLibraryMath, fx.Values(), s.sampleRate, [] { return 120.0; },
                              DriftRandom::NumbersReserved());
     const Stereo engine = RunEngine(fx, s, input, true);
     const Stereo expected = RunReference(reference, s, input);

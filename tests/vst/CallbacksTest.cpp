@@ -14,8 +14,8 @@
 namespace vsttest {
 namespace {
 
-constexpr int kDelayTime = 0;
-using testplug::kFilterMode;
+using testplug::kCurved;
+using testplug::kFourChoices;
 
 // A ramp no two samples of which are equal, exactly representable in 32 bits.
 std::vector<float> Ramp(int frames, float start) {
@@ -123,11 +123,11 @@ TEST_F(CallbacksTest, NothingIsProcessedWithoutFramesArraysOrRecord) {
 }
 
 TEST_F(CallbacksTest, ParametersAreReadAndSetNormalised) {
-  EXPECT_NEAR(effect->getParameter(effect, kDelayTime), 0.3155, 1e-4);
-  effect->setParameter(effect, kFilterMode, 1.0f);
-  EXPECT_EQ(plug->Parameter(kFilterMode)->Value(), 3.0);
-  EXPECT_EQ(plug->changed, std::vector<int>{kFilterMode});
-  EXPECT_EQ(effect->getParameter(effect, kFilterMode), 1.0f);
+  EXPECT_NEAR(effect->getParameter(effect, kCurved), 0.3155, 1e-4);
+  effect->setParameter(effect, kFourChoices, 1.0f);
+  EXPECT_EQ(plug->Parameter(kFourChoices)->Value(), 3.0);
+  EXPECT_EQ(plug->changed, std::vector<int>{kFourChoices});
+  EXPECT_EQ(effect->getParameter(effect, kFourChoices), 1.0f);
   EXPECT_TRUE(Host().Calls().empty());  // host changes are not echoed back
 }
 
@@ -140,14 +140,14 @@ TEST_F(CallbacksTest, ParameterIndexesOutsideTheTableAreIgnored) {
   EXPECT_TRUE(plug->changed.empty());
   EXPECT_EQ(effect->getParameter(nullptr, 0), 0.f);
   effect->setParameter(nullptr, 0, 0.5f);
-  EXPECT_EQ(plug->Parameter(kDelayTime)->Value(), 0.2);
+  EXPECT_EQ(plug->Parameter(kCurved)->Value(), 0.2);
 }
 
 TEST_F(CallbacksTest, HostValuesOutsideZeroToOneStayInRange) {
   for (float value : {std::numeric_limits<float>::quiet_NaN(), -1.f, 2.f, std::numeric_limits<float>::infinity()}) {
     SCOPED_TRACE(value);
-    effect->setParameter(effect, kDelayTime, value);
-    const double stored = plug->Parameter(kDelayTime)->Value();
+    effect->setParameter(effect, kCurved, value);
+    const double stored = plug->Parameter(kCurved)->Value();
     EXPECT_TRUE(std::isfinite(stored));
     EXPECT_GE(stored, 0.001);
     EXPECT_LE(stored, 2.0);
@@ -158,27 +158,27 @@ TEST_F(CallbacksTest, SetParameterShowsTheValueOnTheEditor) {
   auto* editor = new testplug::RecordingEditor();
   plug->AttachEditor(editor);
   editor->shown.clear();
-  effect->setParameter(effect, kDelayTime, 0.5f);
+  effect->setParameter(effect, kCurved, 0.5f);
   ASSERT_EQ(editor->shown.size(), 1u);
-  EXPECT_EQ(editor->shown[0].index, kDelayTime);
+  EXPECT_EQ(editor->shown[0].index, kCurved);
   EXPECT_EQ(editor->shown[0].value, 0.5);
   EXPECT_TRUE(editor->shown[0].normalised);
 }
 
 TEST_F(CallbacksTest, AnEditFromTheEditorIsAnnouncedToTheHost) {
-  plug->BeginParameterEdit(kDelayTime);
+  plug->BeginParameterEdit(kCurved);
   {
     IPluginLockGuard hold(plug->Lock());
-    plug->ApplyEditorValue(kDelayTime, 0.25);
+    plug->ApplyEditorValue(kCurved, 0.25);
   }
-  plug->EndParameterEdit(kDelayTime);
+  plug->EndParameterEdit(kCurved);
   const std::vector<HostCall> calls = Host().Calls();
   ASSERT_EQ(calls.size(), 3u);
   EXPECT_EQ(calls[0].opcode, audioMasterBeginEdit);
   EXPECT_EQ(calls[1].opcode, audioMasterAutomate);
   EXPECT_EQ(calls[1].opt, 0.25f);
   EXPECT_EQ(calls[2].opcode, audioMasterEndEdit);
-  for (const HostCall& call : calls) EXPECT_EQ(call.index, kDelayTime);
+  for (const HostCall& call : calls) EXPECT_EQ(call.index, kCurved);
 }
 
 // ---- Host time ----

@@ -15,15 +15,15 @@
 namespace vsttest {
 namespace {
 
-using testplug::kDuckingAttack;
-using testplug::kFilterMode;
-using testplug::kPanMode;
+using testplug::kChoice;
+using testplug::kCurved;
+using testplug::kFourChoices;
+using testplug::kLabelled;
+using testplug::kLast;
+using testplug::kLongName;
+using testplug::kRaisedFloor;
+using testplug::kWhole;
 
-constexpr int kDelayTime = 0;
-constexpr int kLfoFrequency = 2;
-constexpr int kTempoSync = 5;
-constexpr int kDriveIterations = 19;
-constexpr int kWetVolume = 21;
 constexpr unsigned char kUntouched = 0x7F;
 
 // A host's text buffer, pre-filled so that writes past the terminating zero show.
@@ -44,20 +44,20 @@ struct HostText {
 using DispatcherTest = HostedPlugTest;
 
 TEST_F(DispatcherTest, ParameterTextsAreCopiedWithTheirZeroAndNothingMore) {
-  plug->Parameter(kPanMode)->Assign(1);
+  plug->Parameter(kChoice)->Assign(1);
   struct Case {
     VstInt32 opcode;
     int index;
     const char* expected;
   };
   const Case cases[] = {
-      {effGetParamName, kTempoSync, "Tempo sync delay time"},
-      {effGetParamName, kWetVolume, "Wet volume"},
-      {effGetParamLabel, kLfoFrequency, "hz"},
-      {effGetParamLabel, kPanMode, ""},  // a display text stands for the value
-      {effGetParamDisplay, kDelayTime, "0.20"},
-      {effGetParamDisplay, kPanMode, "Ping pong"},
-      {effGetParamDisplay, kDriveIterations, "1"},
+      {effGetParamName, kLongName, "A long parameter name"},
+      {effGetParamName, kLast, "Last"},
+      {effGetParamLabel, kLabelled, "hz"},
+      {effGetParamLabel, kChoice, ""},  // a display text stands for the value
+      {effGetParamDisplay, kCurved, "0.20"},
+      {effGetParamDisplay, kChoice, "Green"},
+      {effGetParamDisplay, kWhole, "1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("opcode ") + std::to_string(c.opcode) + " index " + std::to_string(c.index));
@@ -83,7 +83,7 @@ TEST_F(DispatcherTest, ParameterTextRequestsOutsideTheTableOrWithoutBufferDoNoth
 TEST_F(DispatcherTest, DisplayTextsLongerThanTheirFieldAreCutTo31Characters) {
   // The vendor-specific display request formats any normalised value; this one prints 41 digits.
   HostText text;
-  EXPECT_EQ(Dispatch(effVendorSpecific, effGetParamDisplay, kDelayTime, text.bytes, 1e20f), 0xBEEF);
+  EXPECT_EQ(Dispatch(effVendorSpecific, effGetParamDisplay, kCurved, text.bytes, 1e20f), 0xBEEF);
   EXPECT_EQ(text.Text().size(), 31u);
   EXPECT_TRUE(text.NothingPastZero());
 }
@@ -147,26 +147,26 @@ TEST_F(DispatcherTest, IndexedProgramNamesOutsideTheSlotsAreEmpty) {
 }
 
 TEST_F(DispatcherTest, RenamingAProgramStoresTheCurrentValuesAndAnEmptyNameKeepsTheOld) {
-  effect->setParameter(effect, kWetVolume, 1.0f);
+  effect->setParameter(effect, kLast, 1.0f);
   Dispatch(effSetProgramName, 0, 0, const_cast<char*>("Bright"));
   Dispatch(effSetProgramName, 0, 0, const_cast<char*>(""));
   EXPECT_EQ(Dispatch(effSetProgramName, 0, 0, nullptr), 0);
   EXPECT_STREQ(plug->PresetName(0), "Bright");
-  effect->setParameter(effect, kWetVolume, 0.0f);
+  effect->setParameter(effect, kLast, 0.0f);
   plug->LoadPreset(0);
-  EXPECT_EQ(plug->Parameter(kWetVolume)->Value(), 2.0);
+  EXPECT_EQ(plug->Parameter(kLast)->Value(), 2.0);
 }
 
 TEST_F(DispatcherTest, SetProgramStoresTheCurrentValuesBeforeLoadingAnother) {
-  effect->setParameter(effect, kWetVolume, 1.0f);  // 2.0 in program 0
+  effect->setParameter(effect, kLast, 1.0f);  // 2.0 in program 0
   Dispatch(effSetProgram, 0, 3);
   EXPECT_EQ(Dispatch(effGetProgram), 3);
-  EXPECT_EQ(plug->Parameter(kWetVolume)->Value(), 0.5);  // program 3 holds the defaults
-  effect->setParameter(effect, kWetVolume, 0.0f);
+  EXPECT_EQ(plug->Parameter(kLast)->Value(), 0.5);  // program 3 holds the defaults
+  effect->setParameter(effect, kLast, 0.0f);
   Dispatch(effSetProgram, 0, 0);
-  EXPECT_EQ(plug->Parameter(kWetVolume)->Value(), 2.0);
+  EXPECT_EQ(plug->Parameter(kLast)->Value(), 2.0);
   Dispatch(effSetProgram, 0, 3);
-  EXPECT_EQ(plug->Parameter(kWetVolume)->Value(), 0.0);
+  EXPECT_EQ(plug->Parameter(kLast)->Value(), 0.0);
 }
 
 TEST_F(DispatcherTest, SetProgramOutsideTheSlotsKeepsTheCurrentProgram) {
@@ -196,7 +196,7 @@ TEST_F(DispatcherTest, ProgramChunkOfAFreshInstanceIs184BytesOfHeaderAndValues) 
   ASSERT_EQ(chunk.size(), 184u);
   const std::vector<uint8_t> header(chunk.begin(), chunk.begin() + 8);
   EXPECT_EQ(header, (std::vector<uint8_t>{0x74, 0x66, 0x66, 0x70, 0x00, 0x00, 0x01, 0x00}));
-  // 0.2 ("Delay time") first, 0.5 ("Wet volume") last, as little-endian doubles.
+  // 0.2 ("Curved") first, 0.5 ("Last") last, as little-endian doubles.
   const std::vector<uint8_t> first(chunk.begin() + 8, chunk.begin() + 16);
   EXPECT_EQ(first, (std::vector<uint8_t>{0x9A, 0x99, 0x99, 0x99, 0x99, 0x99, 0xC9, 0x3F}));
   const std::vector<uint8_t> last(chunk.end() - 8, chunk.end());
@@ -236,24 +236,24 @@ TEST_F(DispatcherTest, TruncatedProgramChunkRestoresWhatItHoldsAndAnswers0) {
   std::memcpy(chunk.data() + 8, stored.data(), 11 * sizeof(double));
   EXPECT_EQ(SetChunk(effect, 1, chunk, 100), 0);
   for (int i = 0; i <= 10; ++i) EXPECT_EQ(plug->Parameter(i)->Value(), stored[i]) << i;
-  EXPECT_EQ(plug->Parameter(kDuckingAttack)->Value(), 0.1);  // 0 limited to the range
+  EXPECT_EQ(plug->Parameter(kRaisedFloor)->Value(), 0.1);  // 0 limited to the range
   for (int i = 12; i < 22; ++i) EXPECT_EQ(plug->Parameter(i)->Value(), live[i]) << i;
 }
 
 TEST_F(DispatcherTest, ProgramChunkOfSizeZeroAnswers0AfterSettingTheFirstParameterToItsMinimum) {
-  effect->setParameter(effect, kWetVolume, 1.0f);
+  effect->setParameter(effect, kLast, 1.0f);
   const std::vector<uint8_t> nothing(1, 0);
   for (VstIntPtr size : {VstIntPtr{0}, VstIntPtr{-5}}) {
     SCOPED_TRACE(size);
-    effect->setParameter(effect, kDelayTime, 1.0f);
+    effect->setParameter(effect, kCurved, 1.0f);
     EXPECT_EQ(SetChunk(effect, 1, nothing, size), 0);
-    EXPECT_EQ(plug->Parameter(kDelayTime)->Value(), 0.001);
+    EXPECT_EQ(plug->Parameter(kCurved)->Value(), 0.001);
   }
   // The current program took the values: loading it again gives them back.
-  effect->setParameter(effect, kWetVolume, 0.0f);
+  effect->setParameter(effect, kLast, 0.0f);
   plug->LoadPreset(0);
-  EXPECT_EQ(plug->Parameter(kDelayTime)->Value(), 0.001);
-  EXPECT_EQ(plug->Parameter(kWetVolume)->Value(), 2.0);
+  EXPECT_EQ(plug->Parameter(kCurved)->Value(), 0.001);
+  EXPECT_EQ(plug->Parameter(kLast)->Value(), 2.0);
 }
 
 TEST_F(DispatcherTest, ChunkWithoutHeaderIsReadAsPlainValues) {
@@ -263,40 +263,40 @@ TEST_F(DispatcherTest, ChunkWithoutHeaderIsReadAsPlainValues) {
   std::memcpy(chunk.data(), values.data(), chunk.size());
   for (VstInt32 index : {0, 1}) {
     SCOPED_TRACE(index);
-    plug->Parameter(kWetVolume)->Assign(0.0);
+    plug->Parameter(kLast)->Assign(0.0);
     EXPECT_EQ(SetChunk(effect, index, chunk, 176), 1);
     for (int i = 0; i < 22; ++i) EXPECT_EQ(plug->Parameter(i)->Value(), values[i]) << i;
   }
 }
 
 TEST_F(DispatcherTest, SetChunkWithoutDataOrWithAnImpossibleSizeChangesNothing) {
-  effect->setParameter(effect, kWetVolume, 1.0f);
+  effect->setParameter(effect, kLast, 1.0f);
   EXPECT_EQ(Dispatch(effSetChunk, 1, 184, nullptr), 0);
   if constexpr (sizeof(VstIntPtr) == 8) {
     const std::vector<uint8_t> bytes(8, 0);
     EXPECT_EQ(SetChunk(effect, 1, bytes, VstIntPtr{1} << 40), 0);
   }
-  EXPECT_EQ(plug->Parameter(kWetVolume)->Value(), 2.0);
-  EXPECT_EQ(plug->Parameter(kDelayTime)->Value(), 0.2);
+  EXPECT_EQ(plug->Parameter(kLast)->Value(), 2.0);
+  EXPECT_EQ(plug->Parameter(kCurved)->Value(), 0.2);
 }
 
 // A host may hand the bytes of effGetChunk straight back, through the very address it was given.
 TEST_F(DispatcherTest, ChunksHandedBackInPlaceAreRestored) {
   for (VstInt32 index : {1, 0}) {
     SCOPED_TRACE(index);
-    effect->setParameter(effect, kWetVolume, 1.0f);
+    effect->setParameter(effect, kLast, 1.0f);
     void* data = nullptr;
     const VstIntPtr size = Dispatch(effGetChunk, index, 0, &data);
     ASSERT_GT(size, 0);
-    effect->setParameter(effect, kWetVolume, 0.0f);
+    effect->setParameter(effect, kLast, 0.0f);
     EXPECT_EQ(Dispatch(effSetChunk, index, size, data), 1);
-    EXPECT_EQ(plug->Parameter(kWetVolume)->Value(), 2.0);
+    EXPECT_EQ(plug->Parameter(kLast)->Value(), 2.0);
   }
   // Cut short: the bank buffer gives up most of its block, and the reader fails on what is left.
   void* data = nullptr;
   ASSERT_GT(Dispatch(effGetChunk, 0, 0, &data), 1000);
   EXPECT_EQ(Dispatch(effSetChunk, 0, 1000, data), 0);
-  EXPECT_EQ(plug->Parameter(kWetVolume)->Value(), 2.0) << "the current program is loaded again";
+  EXPECT_EQ(plug->Parameter(kLast)->Value(), 2.0) << "the current program is loaded again";
 }
 
 // Reads one bank record at position: name, flag and (for an initialised slot) 22 values.
@@ -324,7 +324,7 @@ BankRecord ReadBankRecord(const std::vector<uint8_t>& bank, std::size_t position
 }
 
 TEST_F(DispatcherTest, BankChunkHoldsOneRecordPerSlotAfterTheHeader) {
-  effect->setParameter(effect, kWetVolume, 1.0f);  // the bank request stores these in slot 0 first
+  effect->setParameter(effect, kLast, 1.0f);  // the bank request stores these in slot 0 first
   Dispatch(effSetProgramName, 0, 0, const_cast<char*>("First"));
   const std::vector<uint8_t> bank = ChunkBytes(effect, 0);
   ASSERT_GE(bank.size(), 8u);
@@ -338,7 +338,7 @@ TEST_F(DispatcherTest, BankChunkHoldsOneRecordPerSlotAfterTheHeader) {
     const BankRecord record = ReadBankRecord(bank, position);
     EXPECT_EQ(record.name, slot == 0 ? "First" : "Empty");
     EXPECT_EQ(record.initialised, 1);
-    EXPECT_EQ(record.values[kWetVolume], slot == 0 ? 2.0 : 0.5);
+    EXPECT_EQ(record.values[kLast], slot == 0 ? 2.0 : 0.5);
     position = record.next;
   }
   EXPECT_EQ(position, bank.size());
@@ -346,15 +346,15 @@ TEST_F(DispatcherTest, BankChunkHoldsOneRecordPerSlotAfterTheHeader) {
 
 TEST_F(DispatcherTest, BankRoundTripRestoresNamesAndValues) {
   Dispatch(effSetProgram, 0, 2);
-  effect->setParameter(effect, kWetVolume, 0.25f);
+  effect->setParameter(effect, kLast, 0.25f);
   Dispatch(effSetProgramName, 0, 0, const_cast<char*>("Slot two"));
   Dispatch(effSetProgram, 0, 7);
   Dispatch(effSetProgramName, 0, 0, const_cast<char*>("Slot seven"));
-  const double wetInSlotTwo = 0.25 * 2.0;
+  const double lastInSlotTwo = 0.25 * 2.0;
   const std::vector<uint8_t> bank = ChunkBytes(effect, 0);
 
   Dispatch(effSetProgram, 0, 2);
-  effect->setParameter(effect, kWetVolume, 1.0f);
+  effect->setParameter(effect, kLast, 1.0f);
   Dispatch(effSetProgramName, 0, 0, const_cast<char*>("Changed"));
   Dispatch(effSetProgram, 0, 7);
 
@@ -362,7 +362,7 @@ TEST_F(DispatcherTest, BankRoundTripRestoresNamesAndValues) {
   EXPECT_STREQ(plug->PresetName(2), "Slot two");
   EXPECT_STREQ(plug->PresetName(7), "Slot seven");
   Dispatch(effSetProgram, 0, 2);
-  EXPECT_NEAR(plug->Parameter(kWetVolume)->Value(), wetInSlotTwo, 1e-7);
+  EXPECT_NEAR(plug->Parameter(kLast)->Value(), lastInSlotTwo, 1e-7);
 }
 
 TEST_F(DispatcherTest, ChunksOfAnyBytesAndSizesKeepEveryParameterInRange) {
@@ -446,11 +446,11 @@ TEST_F(DispatcherTest, ExtensionAnswerTravelsZeroExtended) {
 TEST_F(DispatcherTest, VendorSpecificRequests) {
   HostText text;
   // A display text for a normalised value, leaving the parameter alone.
-  EXPECT_EQ(Dispatch(effVendorSpecific, effGetParamDisplay, kPanMode, text.bytes, 0.5f), 0xBEEF);
-  EXPECT_EQ(text.Text(), "Ping pong");
-  EXPECT_EQ(plug->Parameter(kPanMode)->Value(), 0.0);
+  EXPECT_EQ(Dispatch(effVendorSpecific, effGetParamDisplay, kChoice, text.bytes, 0.5f), 0xBEEF);
+  EXPECT_EQ(text.Text(), "Green");
+  EXPECT_EQ(plug->Parameter(kChoice)->Value(), 0.0);
   EXPECT_EQ(Dispatch(effVendorSpecific, effGetParamDisplay, 22, text.bytes, 0.5f), 0xBEEF);
-  EXPECT_EQ(Dispatch(effVendorSpecific, effGetParamDisplay, kPanMode, nullptr, 0.5f), 0);
+  EXPECT_EQ(Dispatch(effVendorSpecific, effGetParamDisplay, kChoice, nullptr, 0.5f), 0);
 
   struct Case {
     VstInt32 index;
@@ -458,8 +458,8 @@ TEST_F(DispatcherTest, VendorSpecificRequests) {
     VstIntPtr answer;
   };
   const Case cases[] = {
-      {8, kDelayTime, 0},      {8, kPanMode, 0xBEEF},  {8, kDriveIterations, 0xBEEF},
-      {8, 22, 0},              {8, -1, 0},             {9, kPanMode, 0},
+      {8, kCurved, 0},      {8, kChoice, 0xBEEF},  {8, kWhole, 0xBEEF},
+      {8, 22, 0},              {8, -1, 0},             {9, kChoice, 0},
       {VstFourCC("stCA"), VstFourCC("Whee"), 0},
   };
   for (const Case& c : cases) {
@@ -508,7 +508,7 @@ TEST_F(DispatcherTest, EveryOtherRequestAnswers0) {
     EXPECT_EQ(Dispatch(opcode, 1, 1, text.bytes, 1.0f), 0);
     EXPECT_EQ(static_cast<unsigned char>(text.bytes[0]), kUntouched);
   }
-  EXPECT_EQ(plug->Parameter(kDelayTime)->Value(), 0.2);
+  EXPECT_EQ(plug->Parameter(kCurved)->Value(), 0.2);
 }
 
 TEST_F(DispatcherTest, MidiKeyNameIsEmptiedAndNotGiven) {
@@ -530,16 +530,16 @@ TEST_F(DispatcherTest, TextToValueMatchesDisplayTextsExactlyAndLimitsNumbers) {
     double value;  // afterwards
   };
   const Case cases[] = {
-      {kPanMode, "Ping pong", 1, 1.0},
-      {kPanMode, "ping pong", 0, 0.0},  // exact comparison: nothing changes
-      {kPanMode, "1", 0, 0.0},          // a parameter with texts takes texts only
-      {kFilterMode, "State variable", 1, 3.0},
-      {kDelayTime, "5", 1, 2.0},        // limited to the maximum
-      {kDelayTime, "0.5", 1, 0.5},
-      {kDelayTime, "0.75 seconds", 1, 0.75},
-      {kDelayTime, "-3", 1, 0.001},
-      {kDelayTime, "", 1, 0.001},       // no number reads as 0
-      {kDelayTime, "seconds", 1, 0.001},
+      {kChoice, "Green", 1, 1.0},
+      {kChoice, "green", 0, 0.0},  // exact comparison: nothing changes
+      {kChoice, "1", 0, 0.0},          // a parameter with texts takes texts only
+      {kFourChoices, "West", 1, 3.0},
+      {kCurved, "5", 1, 2.0},        // limited to the maximum
+      {kCurved, "0.5", 1, 0.5},
+      {kCurved, "0.75 seconds", 1, 0.75},
+      {kCurved, "-3", 1, 0.001},
+      {kCurved, "", 1, 0.001},       // no number reads as 0
+      {kCurved, "seconds", 1, 0.001},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " for " + std::to_string(c.index));
@@ -553,15 +553,15 @@ TEST_F(DispatcherTest, TextToValueMatchesDisplayTextsExactlyAndLimitsNumbers) {
 TEST_F(DispatcherTest, TextToValueNeverStoresANonFiniteNumber) {
   for (const char* text : {"nan", "NaN", "inf", "-inf", "infinity", "1e999", "-1e999"}) {
     SCOPED_TRACE(text);
-    plug->Parameter(kDelayTime)->Assign(0.3);
-    EXPECT_EQ(Dispatch(effString2Parameter, kDelayTime, 0, const_cast<char*>(text)), 0);
-    EXPECT_EQ(plug->Parameter(kDelayTime)->Value(), 0.3);
+    plug->Parameter(kCurved)->Assign(0.3);
+    EXPECT_EQ(Dispatch(effString2Parameter, kCurved, 0, const_cast<char*>(text)), 0);
+    EXPECT_EQ(plug->Parameter(kCurved)->Value(), 0.3);
   }
 }
 
 TEST_F(DispatcherTest, TextToValueWithoutTextOrValidIndex) {
-  EXPECT_EQ(Dispatch(effString2Parameter, kDelayTime, 0, nullptr), 1);  // "can you convert?"
-  EXPECT_EQ(plug->Parameter(kDelayTime)->Value(), 0.2);
+  EXPECT_EQ(Dispatch(effString2Parameter, kCurved, 0, nullptr), 1);  // "can you convert?"
+  EXPECT_EQ(plug->Parameter(kCurved)->Value(), 0.2);
   EXPECT_EQ(Dispatch(effString2Parameter, 22, 0, const_cast<char*>("1")), 0);
   EXPECT_EQ(Dispatch(effString2Parameter, -1, 0, nullptr), 0);
 }
@@ -571,12 +571,12 @@ TEST_F(DispatcherTest, TextToValueShowsTheValueOnTheEditorAndCallsParameterChang
   plug->AttachEditor(editor);
   editor->shown.clear();
   plug->changed.clear();
-  Dispatch(effString2Parameter, kDelayTime, 0, const_cast<char*>("1.5"));
+  Dispatch(effString2Parameter, kCurved, 0, const_cast<char*>("1.5"));
   ASSERT_EQ(editor->shown.size(), 1u);
-  EXPECT_EQ(editor->shown[0].index, kDelayTime);
+  EXPECT_EQ(editor->shown[0].index, kCurved);
   EXPECT_EQ(editor->shown[0].value, 1.5);
   EXPECT_FALSE(editor->shown[0].normalised);
-  EXPECT_EQ(plug->changed, std::vector<int>{kDelayTime});
+  EXPECT_EQ(plug->changed, std::vector<int>{kCurved});
 }
 
 // ---- Pins and speakers ----

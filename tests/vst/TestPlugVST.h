@@ -1,7 +1,7 @@
 #pragma once
 
-// A plug-in on the adapter shaped like the delay effect (its identity, 22 parameters, 128 slots,
-// "2-2") whose hooks are recorded, and a host-side handle that drives it through its effect record
+// A plug-in on the adapter with the core tests' made-up plugin's identity and 22 parameters
+// (tests/core/TestPlug.h: 128 slots, "2-2") whose hooks are recorded, and a host-side handle that drives it through its effect record
 // only, as a host does.
 #include <vector>
 
@@ -18,7 +18,7 @@ public:
   /// destroyed: set to true by the destructor (effClose must destroy the object).
   explicit TestPlugVST(const char* channels = "2-2", bool* destroyed = nullptr)
       : TestPlugVST(testplug::DelayIdentity(channels), destroyed) {}
-  /// identity: must have the 22 parameters of the delay effect.
+  /// identity: must announce the 22 parameters of the made-up table.
   TestPlugVST(const IPlugIdentity& identity, bool* destroyed)
       : IPlugVST(&TestHost::Callback, identity), mDestroyed(destroyed) {
     testplug::DeclareParameters(*this);

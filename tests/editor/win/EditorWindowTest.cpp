@@ -138,7 +138,7 @@ TEST_F(EditorWindowTest, OpensOneVisibleChildAtTheHostsOriginShowingTheBackBuffe
 TEST_F(EditorWindowTest, AHostParameterChangeRepaintsOnlyThatControl) {
   window = Open(frame.Window());
   MarkWholeWindow();
-  effect->setParameter(effect, kLfoFrequency, 0.9f);
+  effect->setParameter(effect, kLabelled, 0.9f);
   const IRectangle knob = RectOf(kLfoKnob);
   const POINT centre = CentreOf(kLfoKnob);
   ASSERT_TRUE(PumpUntil([&] { return ReadWindowPixels(window, kWidth, kHeight)[centre.y * kWidth + centre.x] != 0xff00ffu; },
@@ -165,7 +165,7 @@ TEST_F(EditorWindowTest, PressDragAndReleaseOnAKnobEditTheParameterWithItsGearin
   for (const editorgestures::DragCase& drag : editorgestures::kDragCases) {
     SCOPED_TRACE(drag.name);
     const WPARAM modifiers = (drag.shift ? MK_SHIFT : 0) | (drag.control ? MK_CONTROL : 0);
-    effect->setParameter(effect, kDelayTime, editorgestures::kKnobStart);
+    effect->setParameter(effect, kCurved, editorgestures::kKnobStart);
     TestHost::Shared().ForgetCalls();
     const POINT centre = CentreOf(kDelayKnob);
     Send(WM_LBUTTONDOWN, MK_LBUTTON | modifiers, centre);
@@ -177,7 +177,7 @@ TEST_F(EditorWindowTest, PressDragAndReleaseOnAKnobEditTheParameterWithItsGearin
     }
     Send(WM_LBUTTONUP, modifiers, at);
     EXPECT_EQ(GetCapture(), nullptr);
-    EXPECT_NEAR(Value(kDelayTime), editorgestures::kKnobStart + drag.change, 1e-6);
+    EXPECT_NEAR(Value(kCurved), editorgestures::kKnobStart + drag.change, 1e-6);
     ExpectEditCalls(editorgestures::DragCalls(drag));
   }
 }
@@ -200,8 +200,8 @@ TEST_F(EditorWindowTest, AMiddlePressAndReleaseReachTheControlAndFreeTheCapture)
   Send(WM_MBUTTONUP, 0, CentreOf(kDelayKnob));
   EXPECT_EQ(GetCapture(), nullptr);
   const std::vector<HostCall> calls = TestHost::Shared().Calls();
-  EXPECT_EQ(CountOf(calls, audioMasterBeginEdit, kDelayTime), 1);
-  EXPECT_EQ(CountOf(calls, audioMasterEndEdit, kDelayTime), 1);
+  EXPECT_EQ(CountOf(calls, audioMasterBeginEdit, kCurved), 1);
+  EXPECT_EQ(CountOf(calls, audioMasterEndEdit, kCurved), 1);
 }
 
 TEST_F(EditorWindowTest, TheWheelTurnsAKnobByWholeNotchesAtThePointersScreenPosition) {
@@ -220,28 +220,28 @@ TEST_F(EditorWindowTest, TheWheelTurnsAKnobByWholeNotchesAtThePointersScreenPosi
   cases.push_back({"less than a notch", WHEEL_DELTA / 2, 0, 0.0});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    effect->setParameter(effect, kDelayTime, editorgestures::kKnobStart);
+    effect->setParameter(effect, kCurved, editorgestures::kKnobStart);
     TestHost::Shared().ForgetCalls();
     POINT screen = CentreOf(kDelayKnob);
     ClientToScreen(window, &screen);
     SendMessageA(window, WM_MOUSEWHEEL, MAKEWPARAM(c.modifiers, static_cast<WORD>(c.delta)), At(screen.x, screen.y));
-    EXPECT_NEAR(Value(kDelayTime), editorgestures::kKnobStart + c.change, 1e-6);
+    EXPECT_NEAR(Value(kCurved), editorgestures::kKnobStart + c.change, 1e-6);
     // Automates only; one message of several notches is one step.
-    ExpectEditCalls({{audioMasterAutomate, kDelayTime, static_cast<float>(editorgestures::kKnobStart + c.change)}}, 1e-6);
+    ExpectEditCalls({{audioMasterAutomate, kCurved, static_cast<float>(editorgestures::kKnobStart + c.change)}}, 1e-6);
   }
 }
 
 TEST_F(EditorWindowTest, ADoubleClickRestoresTheValueTheKnobHadWhenAttached) {
   window = Open(frame.Window());
-  const float attached = Value(kDelayTime);
-  effect->setParameter(effect, kDelayTime, 0.9f);
+  const float attached = Value(kCurved);
+  effect->setParameter(effect, kCurved, 0.9f);
   TestHost::Shared().ForgetCalls();
   const POINT centre = CentreOf(kDelayKnob);
   Send(WM_LBUTTONDOWN, MK_LBUTTON, centre);
   Send(WM_LBUTTONUP, 0, centre);
   Send(WM_LBUTTONDBLCLK, MK_LBUTTON, centre);
   Send(WM_LBUTTONUP, 0, centre);
-  EXPECT_FLOAT_EQ(Value(kDelayTime), attached);
+  EXPECT_FLOAT_EQ(Value(kCurved), attached);
   ExpectEditCalls(editorgestures::DoubleClickCalls(attached));
 }
 
@@ -271,19 +271,19 @@ TEST_F(EditorWindowTest, ASelectorOpensItsMenuBelowItWithTheCurrentChoiceTicked)
     const POINT origin = driver->Origin();
     driver.reset();  // waits for its thread
     ASSERT_EQ(items.size(), 3u);
-    for (std::size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i].text, editorgestures::kSelectorItems[i]);
+    for (std::size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i].text, testplug::kChoiceTexts[i].text);
     EXPECT_TRUE(items[0].ticked);
     EXPECT_FALSE(items[1].ticked);
     EXPECT_FALSE(items[2].ticked);
     EXPECT_EQ(origin.x, below.x);
     EXPECT_EQ(origin.y, below.y);
-    EXPECT_EQ(Value(kPanMode), c.value);
+    EXPECT_EQ(Value(kChoice), c.value);
     ExpectEditCalls(editorgestures::SelectorCalls(c));
     PumpMessages(30);
   }
   char shown[32] = {};
-  Dispatch(effGetParamDisplay, kPanMode, 0, shown);
-  EXPECT_STREQ(shown, "Circular");
+  Dispatch(effGetParamDisplay, kChoice, 0, shown);
+  EXPECT_STREQ(shown, testplug::kChoiceTexts[1].text) << "the second item's";
 }
 
 TEST_F(EditorWindowTest, KeysTheEditorDoesNotUseReachTheHostsRootWindow) {
@@ -421,10 +421,10 @@ TEST_F(EditorWindowTest, AContinuousEntryRefusesLettersAndAppliesOnTheTickAfterE
   EXPECT_EQ(TextOf(box), "1.53");
   SendMessageA(box, WM_KEYDOWN, VK_RETURN, 0);
   EXPECT_EQ(Editor().EntryState(), TextEntryState::Accept);
-  EXPECT_EQ(plug->Parameter(kDelayTime)->Value(), HostKept(kDelayTime, 0.2)) << "applied at the next tick, not at once";
+  EXPECT_EQ(plug->Parameter(kCurved)->Value(), HostKept(kCurved, 0.2)) << "applied at the next tick, not at once";
   ASSERT_TRUE(PumpUntil([&] { return Editor().EntryWindow() == nullptr; }, 500));
   EXPECT_FALSE(IsWindow(box));
-  EXPECT_EQ(plug->Parameter(kDelayTime)->Value(), HostKept(kDelayTime, 1.53));
+  EXPECT_EQ(plug->Parameter(kCurved)->Value(), HostKept(kCurved, 1.53));
 }
 
 TEST_F(EditorWindowTest, AnIntegerEntryRefusesTheDecimalPoint) {
@@ -435,7 +435,7 @@ TEST_F(EditorWindowTest, AnIntegerEntryRefusesTheDecimalPoint) {
   EXPECT_EQ(TextOf(box), "12-");
   SendMessageA(box, WM_KEYDOWN, VK_RETURN, 0);
   ASSERT_TRUE(PumpUntil([&] { return Editor().EntryWindow() == nullptr; }, 500));
-  EXPECT_DOUBLE_EQ(plug->Parameter(kDriveIterations)->Value(), 12.0) << "read as far as it is a number";
+  EXPECT_DOUBLE_EQ(plug->Parameter(kWhole)->Value(), 12.0) << "read as far as it is a number";
 }
 
 TEST_F(EditorWindowTest, EscapeAndAPressWhileTypingEndTheEntryWithoutApplyingIt) {
@@ -464,7 +464,7 @@ TEST_F(EditorWindowTest, EscapeAndAPressWhileTypingEndTheEntryWithoutApplyingIt)
     c.end(box);
     EXPECT_EQ(Editor().EntryState(), TextEntryState::Discard);
     ASSERT_TRUE(PumpUntil([&] { return Editor().EntryWindow() == nullptr; }, 500));
-    EXPECT_EQ(plug->Parameter(kDelayTime)->Value(), HostKept(kDelayTime, 0.2));
+    EXPECT_EQ(plug->Parameter(kCurved)->Value(), HostKept(kCurved, 0.2));
   }
 }
 
@@ -477,7 +477,7 @@ TEST_F(EditorWindowTest, APressOutsideTheBoxWhileNotTypingAcceptsTheEntry) {
   Send(WM_LBUTTONDOWN, MK_LBUTTON, CentreOf(kDelayKnob));
   EXPECT_TRUE(TestHost::Shared().Calls().empty()) << "the press goes nowhere else";
   ASSERT_TRUE(PumpUntil([&] { return Editor().EntryWindow() == nullptr; }, 500));
-  EXPECT_EQ(plug->Parameter(kDelayTime)->Value(), HostKept(kDelayTime, 1.0));
+  EXPECT_EQ(plug->Parameter(kCurved)->Value(), HostKept(kCurved, 1.0));
 }
 
 TEST_F(EditorWindowTest, ClosingWithAnEntryPendingLeavesNoneBehind) {
@@ -494,8 +494,8 @@ TEST_F(EditorWindowTest, ClosingWithAnEntryPendingLeavesNoneBehind) {
   TestHost::Shared().ForgetCalls();
   Send(WM_LBUTTONDOWN, MK_LBUTTON, CentreOf(kDelayKnob));
   Send(WM_LBUTTONUP, 0, CentreOf(kDelayKnob));
-  EXPECT_EQ(CountOf(TestHost::Shared().Calls(), audioMasterBeginEdit, kDelayTime), 1) << "an ordinary press";
-  EXPECT_EQ(plug->Parameter(kDelayTime)->Value(), HostKept(kDelayTime, 0.2));
+  EXPECT_EQ(CountOf(TestHost::Shared().Calls(), audioMasterBeginEdit, kCurved), 1) << "an ordinary press";
+  EXPECT_EQ(plug->Parameter(kCurved)->Value(), HostKept(kCurved, 0.2));
 }
 
 // Measured, not only checked: the counts are printed for the record.
@@ -597,8 +597,8 @@ TEST_F(EditorWindowTest, ASecondQuickRightPressIsNoPressButItsReleaseArrives) {
   Send(WM_RBUTTONDBLCLK, MK_RBUTTON, centre);
   Send(WM_RBUTTONUP, 0, centre);
   const std::vector<HostCall> calls = TestHost::Shared().Calls();
-  EXPECT_EQ(CountOf(calls, audioMasterBeginEdit, kDelayTime), 1);
-  EXPECT_EQ(CountOf(calls, audioMasterEndEdit, kDelayTime), 2);
+  EXPECT_EQ(CountOf(calls, audioMasterBeginEdit, kCurved), 1);
+  EXPECT_EQ(CountOf(calls, audioMasterEndEdit, kCurved), 2);
 }
 
 // The operations nothing in this effect calls, as far as they can run without a person at the
@@ -691,14 +691,14 @@ TEST_F(EditorWindowTest, FoldersDialogsAndTheClipboardAnswerWithoutAPerson) {
 // number gives 0 for the other kinds.
 TEST_F(EditorWindowTest, AnEnumeratedEntryThatNamesNoValueAppliesTheFirstValue) {
   window = Open(frame.Window());
-  effect->setParameter(effect, kPanMode, 1.f);
+  effect->setParameter(effect, kChoice, 1.f);
   IControl* selector = Editor().Control(kPanSelector);
-  Editor().OpenTextEntry(selector, selector->TextStyle(), selector->Rectangle(), "", plug->Parameter(kPanMode));
+  Editor().OpenTextEntry(selector, selector->TextStyle(), selector->Rectangle(), "", plug->Parameter(kChoice));
   const HWND box = Editor().EntryWindow();
   ASSERT_TRUE(box);
   Type(box, "2a");
   EXPECT_EQ(TextOf(box), "2") << "only digits and signs for an enumerated parameter";
   SendMessageA(box, WM_KEYDOWN, VK_RETURN, 0);
   ASSERT_TRUE(PumpUntil([&] { return Editor().EntryWindow() == nullptr; }, 500));
-  EXPECT_DOUBLE_EQ(plug->Parameter(kPanMode)->Value(), 0.0);
+  EXPECT_DOUBLE_EQ(plug->Parameter(kChoice)->Value(), 0.0);
 }

@@ -1,8 +1,9 @@
 #pragma once
-// A plug-in shaped like the delay (tests/vst's TestPlugVST) with a Windows editor of a few controls
-// at the delay's places: the background, the "Delay time" and "LFO frequency" knobs, the "Pan mode"
-// selector, and two selectors bound to a continuous and an integer parameter, which prompt with a
-// text entry box since those parameters have no display texts. Built in this program, so a test
+// The adapter's test plug-in (tests/vst's TestPlugVST, with the made-up parameters of
+// tests/core/TestPlug.h) with a Windows editor of a few controls at the delay's places: the
+// background, two knobs where "Delay time" and "LFO frequency" sit, the pan mode's selector bound
+// to the three-choice row, and two selectors bound to a continuous and an integer parameter, which
+// prompt with a text entry box since those parameters have no display texts. Built in this program, so a test
 // reaches the editor object as well as the effect record.
 
 #include <memory>
@@ -27,12 +28,12 @@ enum ControlPosition : int {
   kIntegerEntry = 5,
 };
 
-constexpr int kDelayTime = 0;
-constexpr int kLfoFrequency = 2;
-constexpr int kPanMode = 8;
-constexpr int kDriveIterations = 19;
+using testplug::kChoice;
+using testplug::kCurved;
+using testplug::kLabelled;
+using testplug::kWhole;
 
-/// The delay-shaped test plug-in with its editor attached, as the effect's layout would leave it.
+/// The test plug-in with its editor attached, as the effect's layout would leave it.
 inline vsttest::TestPlugVST* MakeWindowedPlug(bool* destroyed) {
   auto* plug = new vsttest::TestPlugVST("2-2", destroyed);
   plug->FillPresets("Empty", plug->PresetCount());
@@ -41,11 +42,11 @@ inline vsttest::TestPlugVST* MakeWindowedPlug(bool* destroyed) {
   const IBitmapStrip knob = editor->LoadBitmapStrip(102, "resources/img/knob left.png", 53);
   const IBitmapStrip panModes = editor->LoadBitmapStrip(106, "resources/img/pan modes.png", 3);
   const IBitmapStrip captions = editor->LoadBitmapStrip(107, "resources/img/filter modes.png", 4);
-  editor->AppendControl(std::make_unique<IKnobMultiControl>(plug, 138, 72, kDelayTime, knob, IKnobControl::kVertical, 4.0));
-  editor->AppendControl(std::make_unique<IKnobMultiControl>(plug, 410, 72, kLfoFrequency, knob, IKnobControl::kVertical, 4.0));
-  editor->AppendControl(std::make_unique<ISwitchPopUpControl>(plug, 368, 280, kPanMode, panModes));
-  editor->AppendControl(std::make_unique<ISwitchPopUpControl>(plug, 100, 440, kDelayTime, captions));
-  editor->AppendControl(std::make_unique<ISwitchPopUpControl>(plug, 300, 440, kDriveIterations, captions));
+  editor->AppendControl(std::make_unique<IKnobMultiControl>(plug, 138, 72, kCurved, knob, IKnobControl::kVertical, 4.0));
+  editor->AppendControl(std::make_unique<IKnobMultiControl>(plug, 410, 72, kLabelled, knob, IKnobControl::kVertical, 4.0));
+  editor->AppendControl(std::make_unique<ISwitchPopUpControl>(plug, 368, 280, kChoice, panModes));
+  editor->AppendControl(std::make_unique<ISwitchPopUpControl>(plug, 100, 440, kCurved, captions));
+  editor->AppendControl(std::make_unique<ISwitchPopUpControl>(plug, 300, 440, kWhole, captions));
   plug->AttachEditor(editor);
   return plug;
 }
