@@ -29,6 +29,13 @@ int UsableFrameCount(int frameCount, int extent) {
   return std::clamp(frameCount, 1, std::max(extent, 1));
 }
 
+constexpr int kGlyphAtlasBitmap = 108;
+
+IPixel PixelOf(const IColour& colour) {
+  const auto channel = [](int32_t value) { return static_cast<uint32_t>(std::clamp(value, 0, 255)); };
+  return MakePixel(channel(colour.alpha), channel(colour.red), channel(colour.green), channel(colour.blue));
+}
+
 // Enumerated parameters, and switches that have texts, are picked from a menu; the rest are typed.
 bool PickedFromMenu(const IParameter& parameter) {
   const IParameterKind kind = parameter.Kind();
@@ -178,6 +185,17 @@ bool IGraphics::DrawStripFrame(const IBitmapStrip& strip, const IRectangle& dest
   return true;
 }
 
+bool IGraphics::DrawText(std::string_view text, const IRectangle& box, IColour colour, int32_t alignment) {
+  const IGlyphAtlas& glyphs = Glyphs();
+  if (!glyphs.Usable() || !mBackBuffer) return false;
+  int x = box.left;
+  if (alignment == ITextStyle::kCentre) x += (box.Width() - glyphs.TextWidth(text)) / 2;
+  if (alignment == ITextStyle::kRight) x = box.right - glyphs.TextWidth(text);
+  glyphs.Draw(*mBackBuffer, Intersection(box, mDrawRegion), x, IGlyphAtlas::CentredBaseline(box), text,
+              PixelOf(colour));
+  return true;
+}
+
 bool IGraphics::RepaintRegion(const IRectangle& region) {
   if (mControls.empty()) return true;
   mDrawRegion = region;
@@ -314,6 +332,13 @@ int IGraphics::TickPeriodMilliseconds() const noexcept {
 IControl* IGraphics::Control(int position) const noexcept {
   if (position < 0 || position >= ControlCount()) return nullptr;
   return mControls[static_cast<std::size_t>(position)].get();
+}
+
+const IGlyphAtlas& IGraphics::Glyphs() {
+  if (!mGlyphs.Usable()) {
+    mGlyphs = IGlyphAtlas(LoadBitmapStrip(kGlyphAtlasBitmap, "resources/img/glyphs.png", 1).image);
+  }
+  return mGlyphs;
 }
 
 void IGraphics::ForgetCapture() noexcept {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/IEditorLink.h"
@@ -11,6 +12,7 @@
 #include "editor/IChoiceMenu.h"
 #include "editor/IColour.h"
 #include "editor/IControl.h"
+#include "editor/IGlyphAtlas.h"
 #include "editor/IKeyCode.h"
 #include "editor/IMouseKeys.h"
 #include "editor/IRectangle.h"
@@ -43,8 +45,9 @@ public:
   // ---- Virtual operations, in the order of their slots ----
   /// Copies that part of the back buffer to the window; false when nothing was presented.
   virtual bool PresentRegion(const IRectangle& region) = 0;
-  /// Fits the rectangle to the text in the style's font. This editor draws no text and has no
-  /// fonts: nothing is measured, the rectangle is left as it is and the answer is false.
+  /// Fits the rectangle to the text in the style's font. The editor has no fonts of a style (it
+  /// writes only with its glyph atlas): nothing is measured, the rectangle is left as it is and the
+  /// answer is false.
   virtual bool MeasureTextBox(const ITextStyle& style, const char* text, IRectangle& rectangle);
   /// Ends a pending text entry without applying it.
   virtual void CancelTextEntry() = 0;
@@ -136,6 +139,11 @@ public:
   /// at opacity 1. True, also when clipping leaves nothing; false for a strip without image.
   bool DrawStripFrame(const IBitmapStrip& strip, const IRectangle& destination, int sourceX, int sourceY,
                       const IBlendMode* blend);
+  /// Writes one line with the glyph atlas into the back buffer, clipped to the box and to the draw
+  /// region: its capitals centred vertically in the box, placed across it by alignment
+  /// (ITextStyle::Alignment; left and right keep the pen at the box's edges). False without atlas
+  /// or back buffer.
+  bool DrawText(std::string_view text, const IRectangle& box, IColour colour, int32_t alignment);
   /// Draws every visible control that meets the region, in list order, marks every control drawn
   /// and presents the region. True at once, drawing nothing, without controls.
   bool RepaintRegion(const IRectangle& region);
@@ -181,6 +189,9 @@ public:
   const IRasterBitmap* ScratchBitmap() const noexcept { return mScratchBitmap.get(); }
   const IRectangle& DrawRegion() const noexcept { return mDrawRegion; }
   int CaptureIndex() const noexcept { return mCaptureIndex; }
+  /// The glyph atlas, read from the bitmap cache at the first use; one that cannot be loaded is
+  /// tried again at the next. User-interface thread.
+  const IGlyphAtlas& Glyphs();
   /// Rows of the portable back buffer are padded to this many pixels.
   static constexpr int kBackBufferRowAlignment = 4;
 
@@ -218,6 +229,7 @@ private:
   IRectangle mDrawRegion;
   std::unique_ptr<IRasterBitmap> mBackBuffer;
   std::unique_ptr<IRasterBitmap> mScratchBitmap;
+  IGlyphAtlas mGlyphs;
   int mWidth;
   int mHeight;
   int mFrameRate;
