@@ -62,6 +62,7 @@ IGraphics::IGraphics(IPlugBase& plugin, int width, int height, int frameRate)
 IGraphics::~IGraphics() { DeleteControls(); }
 
 void IGraphics::DeleteControls() {
+  mHoverIndex = -1;
   while (!mControls.empty()) mControls.pop_back();
 }
 
@@ -276,6 +277,20 @@ void IGraphics::PointerDoubleClicked(int x, int y, const IMouseKeys& keys) {
 void IGraphics::WheelTurned(int x, int y, const IMouseKeys& keys, int notches) {
   const int target = ControlIndexAt(x, y);
   if (target >= 0) mControls[static_cast<std::size_t>(target)]->HandleWheel(x, y, keys, notches);
+}
+
+void IGraphics::PointerMoved(int x, int y) {
+  if (mCaptureIndex != -1) return;
+  Hover(ControlIndexAt(x, y));
+}
+
+void IGraphics::PointerLeft() { Hover(-1); }
+
+void IGraphics::Hover(int position) {
+  if (position == mHoverIndex) return;
+  if (IControl* left = HoveredControl()) left->MarkChanged(false);
+  mHoverIndex = position;
+  if (IControl* entered = HoveredControl()) entered->MarkChanged(false);
 }
 
 bool IGraphics::KeyPressed(int x, int y, IKeyCode key) {

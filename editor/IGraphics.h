@@ -161,6 +161,12 @@ public:
   void PointerDragged(int x, int y, const IMouseKeys& keys);
   void PointerDoubleClicked(int x, int y, const IMouseKeys& keys);
   void WheelTurned(int x, int y, const IMouseKeys& keys, int notches);
+  /// A movement while no control holds the capture: the control that would take a press there
+  /// becomes the one under the pointer (HoveredControl); the one it replaces and the new one are
+  /// marked for redrawing.
+  void PointerMoved(int x, int y);
+  /// The pointer left the window: no control is under it.
+  void PointerLeft();
   /// True when a control other than the background used the key; false lets the host have it.
   bool KeyPressed(int x, int y, IKeyCode key);
 
@@ -189,6 +195,10 @@ public:
   const IRasterBitmap* ScratchBitmap() const noexcept { return mScratchBitmap.get(); }
   const IRectangle& DrawRegion() const noexcept { return mDrawRegion; }
   int CaptureIndex() const noexcept { return mCaptureIndex; }
+  /// The control holding the capture, or null.
+  IControl* CapturedControl() const noexcept { return Control(mCaptureIndex); }
+  /// The control under the pointer since the last movement without capture, or null.
+  IControl* HoveredControl() const noexcept { return Control(mHoverIndex); }
   /// The glyph atlas, read from the bitmap cache at the first use; one that cannot be loaded is
   /// tried again at the next. User-interface thread.
   const IGlyphAtlas& Glyphs();
@@ -220,6 +230,8 @@ private:
     bool endsPressEdit = false;
   };
 
+  /// Makes position the hovered control, marking the one it replaces and the new one.
+  void Hover(int position);
   /// Forgets the press: its capture, its last pointer position, and the release a menu took from it.
   void ForgetCapture() noexcept;
   void DeleteControls();
@@ -234,6 +246,7 @@ private:
   int mHeight;
   int mFrameRate;
   int mCaptureIndex = -1;
+  int mHoverIndex = -1;
   int mLastX = 0;
   int mLastY = 0;
   std::unique_ptr<OpenMenu> mOpenMenu;

@@ -41,6 +41,9 @@ constexpr StripDecl kStrips[] = {
 };
 constexpr int kStripCount = static_cast<int>(std::size(kStrips));
 
+// The plate every knob writes its readout on (108 is the glyph atlas, which the editor loads).
+constexpr StripDecl kReadoutPlate = {109, "resources/img/readout.png", 1};
+
 enum class ControlKind { Knob, Selector };
 
 struct ControlDecl {
@@ -108,10 +111,13 @@ IGraphics* LayOutEditor(IPlugBase& plugin) {
     strips[i] = editor->LoadBitmapStrip(kStrips[i].resourceId, kStrips[i].path, kStrips[i].frames);
     if (i == 0) editor->SetBackground(strips[0]);
   }
+  const IBitmapStrip plate = editor->LoadBitmapStrip(kReadoutPlate.resourceId, kReadoutPlate.path, 1);
   for (const ControlDecl& decl : kControls) {
     const IBitmapStrip& strip = strips[decl.resourceId - kBackgroundBitmap];
     if (decl.kind == ControlKind::Knob) {
-      editor->AppendControl(std::make_unique<Knob>(&plugin, decl.x, decl.y, decl.parameter, strip, kKnobGearing));
+      auto knob = std::make_unique<Knob>(&plugin, decl.x, decl.y, decl.parameter, strip, kKnobGearing);
+      knob->SetReadoutPlate(plate);
+      editor->AppendControl(std::move(knob));
     } else {
       editor->AppendControl(std::make_unique<ISwitchPopUpControl>(&plugin, decl.x, decl.y, decl.parameter, strip));
     }

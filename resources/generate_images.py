@@ -366,10 +366,10 @@ def readout_plate():
     return reduce(big)
 
 
-def atlas_text(image, atlas, box, text, colour):
-    """Writes a line centred in the box as the editor does (IGraphics::DrawText with the atlas):
-    the pen starts at the box's left plus half the room left over, the baseline centres the face's
-    capitals (8 pixels) in the box, each glyph's coverage paints the colour."""
+def atlas_text(image, atlas, box, text, colour, centred=True):
+    """Writes a line in the box as the editor does (IGraphics::DrawText with the atlas): the pen
+    starts at the box's left, plus half the room left over when centred; the baseline centres the
+    face's capitals (8 pixels) in the box; each glyph's coverage paints the colour."""
     advances = [atlas.getpixel((i, atlas.height - 1))[0] for i in range(GLYPH_LAST - GLYPH_FIRST + 1)]
 
     def index(c):
@@ -377,7 +377,7 @@ def atlas_text(image, atlas, box, text, colour):
         return (code if GLYPH_FIRST <= code <= GLYPH_LAST else ord("?")) - GLYPH_FIRST
 
     width = sum(advances[index(c)] for c in text)
-    x = box[0] + (box[2] - box[0] - width) // 2
+    x = box[0] + ((box[2] - box[0] - width) // 2 if centred else 0)
     baseline = box[1] + (box[3] - box[1] + 8) // 2
     layer = Image.new("RGBA", image.size, colour + (0,))
     for c in text:

@@ -38,19 +38,19 @@ void DrawTick(IRasterBitmap& target, int left, int top) {
 }
 
 int PictureHeight(const IMenuItemPicture& item) {
-  if (item.divider) return IMenuPicture::kDividerHeight;
-  return std::max(0, item.source.bottom - item.source.top);
+  return item.divider ? IMenuPicture::kDividerHeight : IMenuPicture::kItemHeight;
 }
 
 }  // namespace
 
-IMenuPicture::IMenuPicture(std::vector<IMenuItemPicture> items) : mItems(std::move(items)) {
+IMenuPicture::IMenuPicture(std::vector<IMenuItemPicture> items, const IGlyphAtlas& glyphs)
+    : mItems(std::move(items)), mGlyphs(glyphs) {
   int widest = 0;
   int top = kFramePixels;
   for (const IMenuItemPicture& item : mItems) {
     mTops.push_back(top);
     top += PictureHeight(item);
-    if (!item.divider) widest = std::max(widest, item.source.right - item.source.left);
+    if (!item.divider) widest = std::max(widest, mGlyphs.TextWidth(item.text));
   }
   mWidth = kFramePixels + kTickColumn + widest + kRightPadding + kFramePixels;
   mHeight = top + kFramePixels;
@@ -98,9 +98,8 @@ void IMenuPicture::Draw(IRasterBitmap& target, int highlighted) const noexcept {
     }
     if (index == highlighted) Fill(target, area, kHighlight);
     if (item.ticked) DrawTick(target, area.left + (kTickColumn - kTickWidth) / 2, (area.top + area.bottom - kTickHeight) / 2);
-    if (item.image) {
-      Blit(target, *item.image, area.left + kTickColumn, area.top, item.source, item.selectable ? 1.f : kFadedOpacity,
-           kBlitCopy | kBlitSourceAlpha);
-    }
+    const IRectangle box{area.left + kTickColumn, area.top, area.right, area.bottom};
+    mGlyphs.Draw(target, box, box.left, IGlyphAtlas::CentredBaseline(box), item.text,
+                 item.selectable ? kText : kFadedText);
   }
 }
