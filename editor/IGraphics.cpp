@@ -309,15 +309,27 @@ void IGraphics::AskForParameterValue(IControl* control, IParameter* parameter, c
     control->HandlePromptEnded();
     return;
   }
-  if (mOpenMenu) return;
+  IChoiceMenu choices;
+  ListChoices(*parameter, choices);
+  ShowMenu(*control, parameter, std::move(choices), *rectangle);
+}
+
+bool IGraphics::AskForChoice(IControl& owner, IChoiceMenu choices, const IRectangle& rectangle) {
+  return ShowMenu(owner, nullptr, std::move(choices), rectangle);
+}
+
+bool IGraphics::ShowMenu(IControl& owner, IParameter* parameter, IChoiceMenu choices, const IRectangle& rectangle) {
+  if (mOpenMenu) return false;
   auto menu = std::make_unique<OpenMenu>();
-  ListChoices(*parameter, menu->choices);
-  menu->owner = control;
+  menu->choices = std::move(choices);
+  menu->owner = &owner;
   menu->parameter = parameter;
-  IChoiceMenu& choices = menu->choices;
+  IChoiceMenu& shown = menu->choices;
   mOpenMenu = std::move(menu);
   ForgetCapture();
-  if (!OpenPopupMenu(*control, choices, *rectangle)) PopupMenuClosed(nullptr);
+  if (OpenPopupMenu(owner, shown, rectangle)) return true;
+  PopupMenuClosed(nullptr);
+  return false;
 }
 
 void IGraphics::PopupMenuClosed(IChoiceMenu* chosen) {
@@ -326,10 +338,14 @@ void IGraphics::PopupMenuClosed(IChoiceMenu* chosen) {
   // menu, from inside the calls below.
   const std::unique_ptr<OpenMenu> closed = std::move(mOpenMenu);
   IControl& owner = *closed->owner;
-  const IParameter& parameter = *closed->parameter;
+  const IParameter* parameter = closed->parameter;
   const int choice = closed->choices.chosenIndex;
-  if (chosen == &closed->choices && choice >= 0 && choice < parameter.ValueTextCount()) {
-    owner.ApplyUserValue(parameter.Normalise(parameter.ValueText(choice)->value));
+  if (chosen == &closed->choices && choice >= 0) {
+    if (!parameter) {
+      owner.HandleMenuChoice(choice);
+    } else if (choice < parameter->ValueTextCount()) {
+      owner.ApplyUserValue(parameter->Normalise(parameter->ValueText(choice)->value));
+    }
   }
   owner.HandlePromptEnded();
   if (closed->endsPressEdit && owner.BoundParameter()) mPlugin.EndParameterEdit(owner.ParameterIndex());

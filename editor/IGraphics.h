@@ -178,6 +178,11 @@ public:
   /// it is open, its text comes later. A menu that stays open after the press that opened it takes
   /// that press over: the press's edit ends when the menu closes, and its release reaches no control.
   void AskForParameterValue(IControl* control, IParameter* parameter, const IRectangle* rectangle);
+  /// Shows a menu of the owner's own making below the rectangle, by the rules of a parameter's
+  /// menu; when it closes with an item of its top level chosen, the owner hears it through
+  /// HandleMenuChoice, then HandlePromptEnded. False when a menu is open already or none could be
+  /// shown.
+  bool AskForChoice(IControl& owner, IChoiceMenu choices, const IRectangle& rectangle);
 
   // ---- Readers ----
   IPlugBase& Plugin() const noexcept { return mPlugin; }
@@ -225,11 +230,14 @@ private:
   struct OpenMenu {
     IChoiceMenu choices;
     IControl* owner = nullptr;
+    /// Null for a menu of the owner's own making.
     IParameter* parameter = nullptr;
     /// The press that opened the menu began an edit of the owner's parameter, which the menu ends.
     bool endsPressEdit = false;
   };
 
+  /// Opens the menu for the owner (AskForParameterValue, AskForChoice); false when none opened.
+  bool ShowMenu(IControl& owner, IParameter* parameter, IChoiceMenu choices, const IRectangle& rectangle);
   /// Makes position the hovered control, marking the one it replaces and the new one.
   void Hover(int position);
   /// Forgets the press: its capture, its last pointer position, and the release a menu took from it.

@@ -6,6 +6,7 @@
 #include "core/IPlugBase.h"
 #include "editor/IGraphics.h"
 #include "editor/IPlatformEditor.h"
+#include "editor/IProgramMenuControl.h"
 #include "editor/ISwitchPopUpControl.h"
 #include "effect/Knob.h"
 #include "effect/TavroDelayParams.h"
@@ -81,6 +82,11 @@ constexpr ControlDecl kControls[] = {
 };
 static_assert(std::size(kControls) == 22);
 
+// The program menu, after the 22 controls (position 23): the plate the background prints in the
+// header, and the box its name is written in.
+constexpr IRectangle kProgramMenuPlate{200, 8, 440, 32};
+constexpr IRectangle kProgramNameBox{210, 8, 420, 32};
+
 // Every knob covers its whole range in four times its own height of pointer travel.
 constexpr double kKnobGearing = 4.0;
 
@@ -122,6 +128,7 @@ IGraphics* LayOutEditor(IPlugBase& plugin) {
       editor->AppendControl(std::make_unique<ISwitchPopUpControl>(&plugin, decl.x, decl.y, decl.parameter, strip));
     }
   }
+  editor->AppendControl(std::make_unique<IProgramMenuControl>(&plugin, kProgramMenuPlate, kProgramNameBox));
   IGraphics* kept = editor.get();
   plugin.AttachEditor(editor.release());
   return kept;

@@ -355,15 +355,20 @@ READOUT_BOX = (10, 80, 86, 96)
 READOUT_TEXT = CAPTION_TEXT
 
 
-def readout_plate():
+def framed_plate(box, radius):
+    """A dark plate the size of the box with a one-pixel edge, supersampled, and a drawing on it."""
     s = SUPERSAMPLE
-    left, top, right, bottom = READOUT_BOX
+    left, top, right, bottom = box
     w, h = right - left, bottom - top
     big = Image.new("RGBA", (w * s, h * s), (0, 0, 0, 0))
     draw = ImageDraw.Draw(big)
-    draw.rounded_rectangle((0, 0, w * s - 1, h * s - 1), radius=5 * s, fill=PANEL_EDGE + (255,))
-    draw.rounded_rectangle((s, s, w * s - 1 - s, h * s - 1 - s), radius=4 * s, fill=(17, 19, 23, 255))
-    return reduce(big)
+    draw.rounded_rectangle((0, 0, w * s - 1, h * s - 1), radius=radius * s, fill=PANEL_EDGE + (255,))
+    draw.rounded_rectangle((s, s, w * s - 1 - s, h * s - 1 - s), radius=(radius - 1) * s, fill=(17, 19, 23, 255))
+    return big, draw
+
+
+def readout_plate():
+    return reduce(framed_plate(READOUT_BOX, 5)[0])
 
 
 def atlas_text(image, atlas, box, text, colour, centred=True):
@@ -460,7 +465,25 @@ def draw_labels(draw):
     return boxes
 
 
+# The program menu's plate in the header, between the title and the maker's name: the current
+# program's name is written at PROGRAM_TEXT_BOX (left-aligned), the mark on the right says it opens.
+PROGRAM_BOX = (200, 8, 440, 32)
+PROGRAM_TEXT_BOX = (210, 8, 420, 32)
+
+
+def draw_program_plate(image):
+    s = SUPERSAMPLE
+    left, top, right, bottom = PROGRAM_BOX
+    w, h = right - left, bottom - top
+    big, draw = framed_plate(PROGRAM_BOX, 6)
+    mx, my = (w - 11) * s, h / 2 * s
+    dw, dh = 3.6 * s, 3.4 * s
+    draw.polygon([(mx - dw, my - dh / 2), (mx + dw, my - dh / 2), (mx, my + dh / 2)], fill=ACCENT + (255,))
+    image.alpha_composite(reduce(big), (left, top))
+
+
 def draw_header(image):
+    draw_program_plate(image)
     draw = ImageDraw.Draw(image)
     draw_spaced(draw, 16, 20, "TAVRO", font(True, 17), (238, 240, 244), 3.0, anchor="left")
     draw_spaced(draw, 16 + spaced_width("TAVRO", font(True, 17), 3.0) + 10, 20, "DELAY", font(False, 17),
@@ -585,8 +608,10 @@ def shown_frame(strip, frames, value):
 
 
 def preview(images, readout=None):
-    """The face at defaults; readout (control position in CONTROLS, text) adds a knob's readout."""
+    """The face at defaults (the first program, "Init", current); readout (control position in
+    CONTROLS, text) adds a knob's readout."""
     face = images[101].convert("RGBA")
+    atlas_text(face, images[108], PROGRAM_TEXT_BOX, "Init", CAPTION_TEXT, centred=False)
     for x, y, strip, _, default, minimum, maximum, shape in CONTROLS:
         image = images[strip]
         w, h = frame_size(strip)

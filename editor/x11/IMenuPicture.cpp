@@ -45,21 +45,37 @@ int PictureHeight(const IMenuItemPicture& item) {
 
 IMenuPicture::IMenuPicture(std::vector<IMenuItemPicture> items, const IGlyphAtlas& glyphs)
     : mItems(std::move(items)), mGlyphs(glyphs) {
-  int widest = 0;
+  // Items fill a column down to kColumnHeight, then the next column begins beside it, each column
+  // as wide as its widest text.
+  std::vector<int> widest{0};
   int top = kFramePixels;
+  int tallest = top;
   for (const IMenuItemPicture& item : mItems) {
+    if (top + PictureHeight(item) > kFramePixels + kColumnHeight && top > kFramePixels) {
+      widest.push_back(0);
+      top = kFramePixels;
+    }
     mTops.push_back(top);
+    mColumns.push_back(static_cast<int>(widest.size()) - 1);
     top += PictureHeight(item);
-    if (!item.divider) widest = std::max(widest, mGlyphs.TextWidth(item.text));
+    tallest = std::max(tallest, top);
+    if (!item.divider) widest.back() = std::max(widest.back(), mGlyphs.TextWidth(item.text));
   }
-  mWidth = kFramePixels + kTickColumn + widest + kRightPadding + kFramePixels;
-  mHeight = top + kFramePixels;
+  int left = kFramePixels;
+  for (int width : widest) {
+    mColumnLefts.push_back(left);
+    left += kTickColumn + width + kRightPadding;
+  }
+  mColumnLefts.push_back(left);
+  mWidth = left + kFramePixels;
+  mHeight = tallest + kFramePixels;
 }
 
 IPixelRect IMenuPicture::ItemArea(int index) const noexcept {
   if (index < 0 || index >= ItemCount()) return {0, 0, 0, 0};
-  const int top = mTops[static_cast<size_t>(index)];
-  return {kFramePixels, top, mWidth - kFramePixels, top + PictureHeight(mItems[static_cast<size_t>(index)])};
+  const size_t i = static_cast<size_t>(index);
+  const size_t column = static_cast<size_t>(mColumns[i]);
+  return {mColumnLefts[column], mTops[i], mColumnLefts[column + 1], mTops[i] + PictureHeight(mItems[i])};
 }
 
 int IMenuPicture::SelectableItemAt(int x, int y) const noexcept {

@@ -19,8 +19,9 @@ struct IMenuItemPicture {
 
 /// The look and the geometry of a popup menu, apart from any window: items from the top in the
 /// given order, each kItemHeight tall (a divider is kDividerHeight), inside a frame of
-/// kFramePixels, with a column for the tick on the left and the widest text deciding the width.
-/// Portable; the X11 popup draws it.
+/// kFramePixels, with room for the tick left of each text. A menu taller than kColumnHeight (the
+/// 128 programs) goes on in further columns to the right, as a native menu does, so that it fits
+/// a screen. Portable; the X11 popup draws it.
 class IMenuPicture final {
  public:
   static constexpr int kFramePixels = 1;
@@ -28,6 +29,7 @@ class IMenuPicture final {
   static constexpr int kRightPadding = 12;
   static constexpr int kItemHeight = 20;
   static constexpr int kDividerHeight = 7;
+  static constexpr int kColumnHeight = 640;
   static constexpr IPixel kBackground = MakePixel(255, 35, 38, 45);
   static constexpr IPixel kHighlight = MakePixel(255, 70, 76, 90);
   static constexpr IPixel kFrame = MakePixel(255, 90, 96, 110);
@@ -59,6 +61,8 @@ class IMenuPicture final {
   std::vector<IMenuItemPicture> mItems;
   IGlyphAtlas mGlyphs;
   std::vector<int> mTops;
+  std::vector<int> mColumns;      ///< each item's column
+  std::vector<int> mColumnLefts;  ///< each column's left edge, and the right edge of the last
   int mWidth = 0;
   int mHeight = 0;
 };

@@ -46,6 +46,22 @@ TEST(MenuPicture, ItemsStackFromTheTopInsideTheFrame) {
   EXPECT_EQ(menu.SelectableItemAt(40, 61), -1);
 }
 
+// The 128 programs and the store item: columns of 32 items side by side, none taller than the
+// column height, every item's row inside the menu.
+TEST(MenuPicture, ALongMenuGoesOnInColumns) {
+  const auto atlas = BlockAtlasImage();
+  std::vector<IMenuItemPicture> items;
+  for (int i = 0; i < 130; ++i) items.push_back(Line(i == 5 ? "a long name" : "abc"));
+  const IMenuPicture menu(std::move(items), IGlyphAtlas(atlas.get()));
+  EXPECT_EQ(menu.Height(), 1 + 32 * IMenuPicture::kItemHeight + 1);
+  const int column = IMenuPicture::kTickColumn + IMenuPicture::kRightPadding;
+  EXPECT_EQ(menu.Width(), 1 + (column + 11 * kAdvance) + 4 * (column + 3 * kAdvance) + 1);
+  EXPECT_EQ(menu.ItemArea(32).top, 1);
+  EXPECT_EQ(menu.ItemArea(32).left, menu.ItemArea(0).right);
+  EXPECT_EQ(menu.SelectableItemAt(menu.ItemArea(129).left + 2, menu.ItemArea(129).top + 2), 129);
+  EXPECT_LE(menu.ItemArea(129).right, menu.Width() - 1);
+}
+
 TEST(MenuPicture, ArrowKeysSkipWhatCannotBeChosenAndWrapAround) {
   const auto atlas = BlockAtlasImage();
   const IGlyphAtlas glyphs(atlas.get());
