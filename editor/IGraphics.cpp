@@ -8,6 +8,7 @@
 #include "core/IPluginLock.h"
 #include "editor/IBitmapCache.h"
 #include "editor/IBitmapControl.h"
+#include "editor/IContentScale.h"
 #include "editor/IPlatformBitmap.h"
 #include "raster/IBlit.h"
 #include "raster/IMemoryBitmap.h"
@@ -136,6 +137,11 @@ void IGraphics::ShowParameterValue(int index, double value, bool normalised) {
   for (const std::unique_ptr<IControl>& control : mControls) {
     if (control->ParameterIndex() == index) control->ApplyHostValue(value);
   }
+}
+
+double IGraphics::SetContentScale(double scale) {
+  mContentScale = NearestContentScale(scale);
+  return mContentScale;
 }
 
 void IGraphics::CreateSurfaces() {

@@ -119,6 +119,8 @@ public:
   void ShowParameterValue(int index, double value, bool normalised) override;
   /// The back buffer and the scratch bitmap. Plugin lock held (AttachEditor).
   void CreateSurfaces() override;
+  /// Takes the nearest supported scale (NearestContentScale) and answers it.
+  double SetContentScale(double scale) override;
   int Width() const override { return mWidth; }
   int Height() const override { return mHeight; }
 
@@ -200,6 +202,8 @@ public:
   const IRasterBitmap* ScratchBitmap() const noexcept { return mScratchBitmap.get(); }
   const IRectangle& DrawRegion() const noexcept { return mDrawRegion; }
   int CaptureIndex() const noexcept { return mCaptureIndex; }
+  /// The scale the editor draws at (1 until a host asks for another that is supported).
+  double ContentScale() const noexcept { return mContentScale; }
   /// The control holding the capture, or null.
   IControl* CapturedControl() const noexcept { return Control(mCaptureIndex); }
   /// The control under the pointer since the last movement without capture, or null.
@@ -253,6 +257,7 @@ private:
   int mWidth;
   int mHeight;
   int mFrameRate;
+  double mContentScale = 1.0;
   int mCaptureIndex = -1;
   int mHoverIndex = -1;
   int mLastX = 0;
