@@ -93,7 +93,7 @@ void WholeEditorRepaint(benchmark::State& state) {
     open.editor->RepaintRegion(whole);
     open.Idle();
   }
-  state.SetLabel("736 x 512 pixels: all 23 controls drawn, one XPutImage, flushed (opening, exposure)");
+  state.SetLabel("736 x 512 pixels: all 24 controls drawn, one XPutImage, flushed (opening, exposure)");
 }
 
 // The "Pan mode" selector's centre, and the "Delay time" knob's parameter, in the delay's layout.
