@@ -38,4 +38,11 @@ public:
   /// ServeEditorWindow (still calling it periodically too, for the redraw). -1 when the layer has
   /// none or no window is open; it changes with every opening. User-interface thread.
   virtual int EditorConnectionDescriptor() const { return -1; }
+  /// The scale the host asks the editor to draw at: its content scale factor, the GUI scale, the
+  /// Windows monitor's DPI over 96, the scale a Linux host passes through its own call. The editor
+  /// takes the nearest scale it draws at (for 0, a negative number, NaN or anything above 4 too)
+  /// and answers it; Width() and Height() follow the scale taken. The editor draws at scale 1
+  /// only, so far: every request is taken as 1 and changes nothing. User-interface thread, plugin
+  /// lock held.
+  virtual double SetContentScale(double) { return 1.0; }
 };

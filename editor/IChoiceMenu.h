@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,3 +33,7 @@ struct IChoiceMenu {
   int32_t chosenIndex = -1;
   std::vector<IChoiceItem> items;
 };
+
+/// The label a window layer shows for item `position` of the menu: its text, numbered as the
+/// menu's numbering asks. Any thread.
+std::string ChoiceLabel(const IChoiceMenu& menu, size_t position);

@@ -93,6 +93,8 @@ bool IControl::NeedsRedraw() { return (mRedraw.load(std::memory_order_acquire) &
 
 void IControl::HandlePromptEnded() {}
 
+void IControl::HandleMenuChoice(int) {}
+
 void IControl::RequestValueEntry() {
   if (mPromptDisabled) return;
   IParameter* parameter = BoundParameter();

@@ -74,6 +74,9 @@ public:
   /// that asked for a modal menu or a box, or from a later tick for a menu that stayed open. The
   /// base does nothing.
   virtual void HandlePromptEnded();
+  /// A menu this control opened itself (IGraphics::AskForChoice) closed with item `index` of its
+  /// top level chosen. The base does nothing.
+  virtual void HandleMenuChoice(int index);
 
   /// Asks the editor for a value from the user (popup menu or text entry) unless prompting is
   /// disabled or the control is bound to no parameter of the plugin.

@@ -8,6 +8,7 @@
 #include "core/IPluginLock.h"
 #include "editor/IBitmapCache.h"
 #include "editor/IBitmapControl.h"
+#include "editor/IContentScale.h"
 #include "editor/IPlatformBitmap.h"
 #include "raster/IBlit.h"
 #include "raster/IMemoryBitmap.h"
@@ -27,6 +28,13 @@ int32_t BlitModeFor(int32_t method) {
 // zero, and more frames than pixels would leave frames of no size.
 int UsableFrameCount(int frameCount, int extent) {
   return std::clamp(frameCount, 1, std::max(extent, 1));
+}
+
+constexpr int kGlyphAtlasBitmap = 108;
+
+IPixel PixelOf(const IColour& colour) {
+  const auto channel = [](int32_t value) { return static_cast<uint32_t>(std::clamp(value, 0, 255)); };
+  return MakePixel(channel(colour.alpha), channel(colour.red), channel(colour.green), channel(colour.blue));
 }
 
 // Enumerated parameters, and switches that have texts, are picked from a menu; the rest are typed.
@@ -55,6 +63,7 @@ IGraphics::IGraphics(IPlugBase& plugin, int width, int height, int frameRate)
 IGraphics::~IGraphics() { DeleteControls(); }
 
 void IGraphics::DeleteControls() {
+  mHoverIndex = -1;
   while (!mControls.empty()) mControls.pop_back();
 }
 
@@ -145,6 +154,11 @@ void IGraphics::ShowParameterValue(int index, double value, bool normalised) {
   }
 }
 
+double IGraphics::SetContentScale(double scale) {
+  mContentScale = NearestContentScale(scale);
+  return mContentScale;
+}
+
 // ---- Building ----
 
 int IGraphics::AppendControl(std::unique_ptr<IControl> control) {
@@ -184,6 +198,17 @@ bool IGraphics::DrawStripFrame(const IBitmapStrip& strip, const IRectangle& dest
   Blit(*mBackBuffer, *strip.image, clipped.left, clipped.top,
        IPixelRect{sourceX, sourceY, sourceX + clipped.Width(), sourceY + clipped.Height()}, mode.opacity,
        BlitModeFor(mode.method));
+  return true;
+}
+
+bool IGraphics::DrawText(std::string_view text, const IRectangle& box, IColour colour, int32_t alignment) {
+  const IGlyphAtlas& glyphs = Glyphs();
+  if (!glyphs.Usable() || !mBackBuffer) return false;
+  int x = box.left;
+  if (alignment == ITextStyle::kCentre) x += (box.Width() - glyphs.TextWidth(text)) / 2;
+  if (alignment == ITextStyle::kRight) x = box.right - glyphs.TextWidth(text);
+  glyphs.Draw(*mBackBuffer, Intersection(box, mDrawRegion), x, IGlyphAtlas::CentredBaseline(box), text,
+              PixelOf(colour));
   return true;
 }
 
@@ -270,6 +295,20 @@ void IGraphics::WheelTurned(int x, int y, const IMouseKeys& keys, int notches) {
   if (target >= 0) mControls[static_cast<std::size_t>(target)]->HandleWheel(x, y, keys, notches);
 }
 
+void IGraphics::PointerMoved(int x, int y) {
+  if (mCaptureIndex != -1) return;
+  Hover(ControlIndexAt(x, y));
+}
+
+void IGraphics::PointerLeft() { Hover(-1); }
+
+void IGraphics::Hover(int position) {
+  if (position == mHoverIndex) return;
+  if (IControl* left = HoveredControl()) left->MarkChanged(false);
+  mHoverIndex = position;
+  if (IControl* entered = HoveredControl()) entered->MarkChanged(false);
+}
+
 bool IGraphics::KeyPressed(int x, int y, IKeyCode key) {
   const int target = ControlIndexAt(x, y);
   // The background (position 0) never uses keys: they go to the host.
@@ -286,15 +325,27 @@ void IGraphics::AskForParameterValue(IControl* control, IParameter* parameter, c
     control->HandlePromptEnded();
     return;
   }
-  if (mOpenMenu) return;
+  IChoiceMenu choices;
+  ListChoices(*parameter, choices);
+  ShowMenu(*control, parameter, std::move(choices), *rectangle);
+}
+
+bool IGraphics::AskForChoice(IControl& owner, IChoiceMenu choices, const IRectangle& rectangle) {
+  return ShowMenu(owner, nullptr, std::move(choices), rectangle);
+}
+
+bool IGraphics::ShowMenu(IControl& owner, IParameter* parameter, IChoiceMenu choices, const IRectangle& rectangle) {
+  if (mOpenMenu) return false;
   auto menu = std::make_unique<OpenMenu>();
-  ListChoices(*parameter, menu->choices);
-  menu->owner = control;
+  menu->choices = std::move(choices);
+  menu->owner = &owner;
   menu->parameter = parameter;
-  IChoiceMenu& choices = menu->choices;
+  IChoiceMenu& shown = menu->choices;
   mOpenMenu = std::move(menu);
   ForgetCapture();
-  if (!OpenPopupMenu(*control, choices, *rectangle)) PopupMenuClosed(nullptr);
+  if (OpenPopupMenu(owner, shown, rectangle)) return true;
+  PopupMenuClosed(nullptr);
+  return false;
 }
 
 void IGraphics::PopupMenuClosed(IChoiceMenu* chosen) {
@@ -303,10 +354,14 @@ void IGraphics::PopupMenuClosed(IChoiceMenu* chosen) {
   // menu, from inside the calls below.
   const std::unique_ptr<OpenMenu> closed = std::move(mOpenMenu);
   IControl& owner = *closed->owner;
-  const IParameter& parameter = *closed->parameter;
+  const IParameter* parameter = closed->parameter;
   const int choice = closed->choices.chosenIndex;
-  if (chosen == &closed->choices && choice >= 0 && choice < parameter.ValueTextCount()) {
-    owner.ApplyUserValue(parameter.Normalise(parameter.ValueText(choice)->value));
+  if (chosen == &closed->choices && choice >= 0) {
+    if (!parameter) {
+      owner.HandleMenuChoice(choice);
+    } else if (choice < parameter->ValueTextCount()) {
+      owner.ApplyUserValue(parameter->Normalise(parameter->ValueText(choice)->value));
+    }
   }
   owner.HandlePromptEnded();
   if (closed->endsPressEdit && owner.BoundParameter()) mPlugin.EndParameterEdit(owner.ParameterIndex());
@@ -324,6 +379,13 @@ int IGraphics::TickPeriodMilliseconds() const noexcept {
 IControl* IGraphics::Control(int position) const noexcept {
   if (position < 0 || position >= ControlCount()) return nullptr;
   return mControls[static_cast<std::size_t>(position)].get();
+}
+
+const IGlyphAtlas& IGraphics::Glyphs() {
+  if (!mGlyphs.Usable()) {
+    mGlyphs = IGlyphAtlas(LoadBitmapStrip(kGlyphAtlasBitmap, "resources/img/glyphs.png", 1).image);
+  }
+  return mGlyphs;
 }
 
 void IGraphics::ForgetCapture() noexcept {

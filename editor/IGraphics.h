@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/IEditorLink.h"
@@ -11,6 +12,7 @@
 #include "editor/IChoiceMenu.h"
 #include "editor/IColour.h"
 #include "editor/IControl.h"
+#include "editor/IGlyphAtlas.h"
 #include "editor/IKeyCode.h"
 #include "editor/IMouseKeys.h"
 #include "editor/IRectangle.h"
@@ -47,8 +49,9 @@ public:
   // ---- Virtual operations, in the order of their slots ----
   /// Copies that part of the back buffer to the window; false when nothing was presented.
   virtual bool PresentRegion(const IRectangle& region) = 0;
-  /// Fits the rectangle to the text in the style's font. This editor draws no text and has no
-  /// fonts: nothing is measured, the rectangle is left as it is and the answer is false.
+  /// Fits the rectangle to the text in the style's font. The editor has no fonts of a style (it
+  /// writes only with its glyph atlas): nothing is measured, the rectangle is left as it is and the
+  /// answer is false.
   virtual bool MeasureTextBox(const ITextStyle& style, const char* text, IRectangle& rectangle);
   /// Ends a pending text entry without applying it.
   virtual void CancelTextEntry() = 0;
@@ -119,6 +122,8 @@ public:
   /// not a number changes nothing (the parameter keeps its value too); one outside 0..1 is limited.
   /// An index outside the parameter table changes nothing. Any thread, plugin lock held.
   void ShowParameterValue(int index, double value, bool normalised) override;
+  /// Takes the nearest supported scale (NearestContentScale) and answers it.
+  double SetContentScale(double scale) override;
   int Width() const override { return mWidth; }
   int Height() const override { return mHeight; }
 
@@ -139,6 +144,11 @@ public:
   /// at opacity 1. True, also when clipping leaves nothing; false for a strip without image.
   bool DrawStripFrame(const IBitmapStrip& strip, const IRectangle& destination, int sourceX, int sourceY,
                       const IBlendMode* blend);
+  /// Writes one line with the glyph atlas into the back buffer, clipped to the box and to the draw
+  /// region: its capitals centred vertically in the box, placed across it by alignment
+  /// (ITextStyle::Alignment; left and right keep the pen at the box's edges). False without atlas
+  /// or back buffer.
+  bool DrawText(std::string_view text, const IRectangle& box, IColour colour, int32_t alignment);
   /// Draws every visible control that meets the region, in list order, into the back buffer (made
   /// first when the editor has none, as at the first repaint after its window opened), marks every
   /// control drawn and presents the region. True at once, drawing nothing, without controls.
@@ -157,6 +167,12 @@ public:
   void PointerDragged(int x, int y, const IMouseKeys& keys);
   void PointerDoubleClicked(int x, int y, const IMouseKeys& keys);
   void WheelTurned(int x, int y, const IMouseKeys& keys, int notches);
+  /// A movement while no control holds the capture: the control that would take a press there
+  /// becomes the one under the pointer (HoveredControl); the one it replaces and the new one are
+  /// marked for redrawing.
+  void PointerMoved(int x, int y);
+  /// The pointer left the window: no control is under it.
+  void PointerLeft();
   /// True when a control other than the background used the key; false lets the host have it.
   bool KeyPressed(int x, int y, IKeyCode key);
 
@@ -168,6 +184,11 @@ public:
   /// it is open, its text comes later. A menu that stays open after the press that opened it takes
   /// that press over: the press's edit ends when the menu closes, and its release reaches no control.
   void AskForParameterValue(IControl* control, IParameter* parameter, const IRectangle* rectangle);
+  /// Shows a menu of the owner's own making below the rectangle, by the rules of a parameter's
+  /// menu; when it closes with an item of its top level chosen, the owner hears it through
+  /// HandleMenuChoice, then HandlePromptEnded. False when a menu is open already or none could be
+  /// shown.
+  bool AskForChoice(IControl& owner, IChoiceMenu choices, const IRectangle& rectangle);
 
   // ---- Readers ----
   IPlugBase& Plugin() const noexcept { return mPlugin; }
@@ -185,6 +206,15 @@ public:
   const IRasterBitmap* ScratchBitmap() const noexcept { return mScratchBitmap.get(); }
   const IRectangle& DrawRegion() const noexcept { return mDrawRegion; }
   int CaptureIndex() const noexcept { return mCaptureIndex; }
+  /// The scale the editor draws at (1 until a host asks for another that is supported).
+  double ContentScale() const noexcept { return mContentScale; }
+  /// The control holding the capture, or null.
+  IControl* CapturedControl() const noexcept { return Control(mCaptureIndex); }
+  /// The control under the pointer since the last movement without capture, or null.
+  IControl* HoveredControl() const noexcept { return Control(mHoverIndex); }
+  /// The glyph atlas, read from the bitmap cache at the first use; one that cannot be loaded is
+  /// tried again at the next. User-interface thread.
+  const IGlyphAtlas& Glyphs();
   /// Rows of the portable back buffer are padded to this many pixels.
   static constexpr int kBackBufferRowAlignment = 4;
 
@@ -212,11 +242,16 @@ private:
   struct OpenMenu {
     IChoiceMenu choices;
     IControl* owner = nullptr;
+    /// Null for a menu of the owner's own making.
     IParameter* parameter = nullptr;
     /// The press that opened the menu began an edit of the owner's parameter, which the menu ends.
     bool endsPressEdit = false;
   };
 
+  /// Opens the menu for the owner (AskForParameterValue, AskForChoice); false when none opened.
+  bool ShowMenu(IControl& owner, IParameter* parameter, IChoiceMenu choices, const IRectangle& rectangle);
+  /// Makes position the hovered control, marking the one it replaces and the new one.
+  void Hover(int position);
   /// Forgets the press: its capture, its last pointer position, and the release a menu took from it.
   void ForgetCapture() noexcept;
   void DeleteControls();
@@ -228,10 +263,13 @@ private:
   IRectangle mDrawRegion;
   std::unique_ptr<IRasterBitmap> mBackBuffer;
   std::unique_ptr<IRasterBitmap> mScratchBitmap;
+  IGlyphAtlas mGlyphs;
   int mWidth;
   int mHeight;
   int mFrameRate;
+  double mContentScale = 1.0;
   int mCaptureIndex = -1;
+  int mHoverIndex = -1;
   int mLastX = 0;
   int mLastY = 0;
   std::unique_ptr<OpenMenu> mOpenMenu;

@@ -4,8 +4,9 @@
 
 #include "editor/IColour.h"
 
-/// How text looks. In this editor a style is used only for the text entry box (font name, size,
-/// style, alignment and the entry colours); no control draws text.
+/// How text looks in a window layer's text entry box (font name, size, style, alignment and the
+/// entry colours). The controls that write text do it with the editor's glyph atlas
+/// (IGraphics::DrawText), not with a style's font.
 struct ITextStyle {
   static constexpr int kFontNameSize = 32;  ///< bytes of the font name, its zero included
 

@@ -6,6 +6,7 @@
 #include "core/IPlugBase.h"
 #include "editor/IGraphics.h"
 #include "editor/IPlatformEditor.h"
+#include "editor/IProgramMenuControl.h"
 #include "editor/ISwitchPopUpControl.h"
 #include "effect/Knob.h"
 #include "effect/TavroDelayParams.h"
@@ -40,6 +41,9 @@ constexpr StripDecl kStrips[] = {
   {kFilterModesBitmap, "resources/img/filter modes.png", 4},
 };
 constexpr int kStripCount = static_cast<int>(std::size(kStrips));
+
+// The plate every knob writes its readout on (108 is the glyph atlas, which the editor loads).
+constexpr StripDecl kReadoutPlate = {109, "resources/img/readout.png", 1};
 
 enum class ControlKind { Knob, Selector };
 
@@ -78,6 +82,11 @@ constexpr ControlDecl kControls[] = {
 };
 static_assert(std::size(kControls) == 22);
 
+// The program menu, after the 22 controls (position 23): the plate the background prints in the
+// header, and the box its name is written in.
+constexpr IRectangle kProgramMenuPlate{200, 8, 440, 32};
+constexpr IRectangle kProgramNameBox{210, 8, 420, 32};
+
 // Every knob covers its whole range in four times its own height of pointer travel.
 constexpr double kKnobGearing = 4.0;
 
@@ -111,14 +120,18 @@ IGraphics* LayOutEditor(IPlugBase& plugin) {
     strips[i] = editor->LoadBitmapStrip(kStrips[i].resourceId, kStrips[i].path, kStrips[i].frames);
     if (i == 0) editor->SetBackground(strips[0]);
   }
+  const IBitmapStrip plate = editor->LoadBitmapStrip(kReadoutPlate.resourceId, kReadoutPlate.path, 1);
   for (const ControlDecl& decl : kControls) {
     const IBitmapStrip& strip = strips[decl.resourceId - kBackgroundBitmap];
     if (decl.kind == ControlKind::Knob) {
-      editor->AppendControl(std::make_unique<Knob>(&plugin, decl.x, decl.y, decl.parameter, strip, kKnobGearing));
+      auto knob = std::make_unique<Knob>(&plugin, decl.x, decl.y, decl.parameter, strip, kKnobGearing);
+      knob->SetReadoutPlate(plate);
+      editor->AppendControl(std::move(knob));
     } else {
       editor->AppendControl(std::make_unique<ISwitchPopUpControl>(&plugin, decl.x, decl.y, decl.parameter, strip));
     }
   }
+  editor->AppendControl(std::make_unique<IProgramMenuControl>(&plugin, kProgramMenuPlate, kProgramNameBox));
   IGraphics* kept = editor.get();
   plugin.AttachEditor(editor.release());
   return kept;

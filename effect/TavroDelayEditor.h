@@ -9,9 +9,9 @@ inline constexpr int kEditorHeight = 512;
 inline constexpr int kEditorFrameRate = 120;
 
 /// Builds the effect's editor with this build's window layer: the background (bitmap 101), then
-/// the 22 controls at their places with bitmaps 102 to 107, and attaches it to the plugin, which
-/// shows every parameter's current value on it (its default for a double click) and owns it from
-/// then on. Runs once, in the effect's construction, after the parameters are declared. Returns the
+/// the 22 controls at their places with bitmaps 102 to 107 (the knobs' readouts on plate 109), the
+/// program menu in the header, and attaches it to the plugin, which shows every parameter's current value on it (its default for a
+/// double click) and owns it from then on. Runs once, in the effect's construction, after the parameters are declared. Returns the
 /// editor for the effect to keep; null, with nothing attached, when the window layer makes none.
 IGraphics* LayOutEditor(IPlugBase& plugin);
 

@@ -88,6 +88,21 @@ void CopyArea(IRasterBitmap& destination, const IRasterBitmap& source, const Cli
   }
 }
 
+void PaintArea(IRasterBitmap& destination, const IRasterBitmap& mask, const ClippedArea& area, IPixel colour) {
+  const int colourAlpha = Channel(colour, 24);
+  const IPixel colourOnly = colour & 0x00ffffffu;
+  for (int row = 0; row < area.height; ++row) {
+    const IPixel* from = mask.Row(area.sourceY + row) + area.sourceX;
+    IPixel* to = destination.Row(area.destY + row) + area.destX;
+    for (int column = 0; column < area.width; ++column) {
+      const int alpha = (Channel(from[column], 24) * colourAlpha + 127) / 255;
+      if (alpha == 0) continue;
+      to[column] = BlendPixel(to[column], colourOnly | static_cast<IPixel>(alpha) << 24, kFullWeight, true,
+                              CopyChannel{});
+    }
+  }
+}
+
 }  // namespace
 
 int OpacitySteps(float opacity) noexcept {
@@ -119,4 +134,10 @@ void Blit(IRasterBitmap& destination, const IRasterBitmap& source, int destX, in
       }
       break;
   }
+}
+
+void PaintThroughMask(IRasterBitmap& destination, const IRasterBitmap& mask, int destX, int destY,
+                      IPixelRect maskRect, IPixel colour) noexcept {
+  ClippedArea area;
+  if (ClipToBoth(destination, mask, destX, destY, maskRect, &area)) PaintArea(destination, mask, area, colour);
 }

@@ -43,3 +43,11 @@ struct IPixelRect {
 /// The two bitmaps must be different. User-interface thread; allocates nothing.
 void Blit(IRasterBitmap& destination, const IRasterBitmap& source, int destX, int destY,
           IPixelRect sourceRect, float opacity, int32_t mode) noexcept;
+
+/// Paints `colour` through the alpha of the mask's rectangle at (destX, destY), clipped to both
+/// bitmaps: each pixel is blended as Blit with kBlitSourceAlpha at opacity 1 blends a source pixel
+/// of the colour's red, green and blue whose alpha is mask alpha x colour alpha / 255, rounded.
+/// The mask's colours are not read. This is how text is drawn from a glyph atlas. The two bitmaps
+/// must be different. User-interface thread; allocates nothing.
+void PaintThroughMask(IRasterBitmap& destination, const IRasterBitmap& mask, int destX, int destY,
+                      IPixelRect maskRect, IPixel colour) noexcept;

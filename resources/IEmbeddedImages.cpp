@@ -1,4 +1,4 @@
-// The seven PNG files of img/ assembled into the library's read-only data, byte for byte, under
+// The nine PNG files of img/ assembled into the library's read-only data, byte for byte, under
 // the identifiers that TavroDelay.rc gives them on Windows. TAVRO_IMAGE_DIR is set by the build.
 
 #include "resources/IEmbeddedImages.h"
@@ -24,6 +24,8 @@ TAVRO_EMBED_IMAGE(tavro_image_knob_right, "knob right.png");
 TAVRO_EMBED_IMAGE(tavro_image_tempo_sync_times, "tempo sync times.png");
 TAVRO_EMBED_IMAGE(tavro_image_pan_modes, "pan modes.png");
 TAVRO_EMBED_IMAGE(tavro_image_filter_modes, "filter modes.png");
+TAVRO_EMBED_IMAGE(tavro_image_glyphs, "glyphs.png");
+TAVRO_EMBED_IMAGE(tavro_image_readout, "readout.png");
 
 namespace {
 
@@ -42,6 +44,8 @@ const IEmbeddedImage* FindEmbeddedImage(int resourceId) noexcept {
       Image(105, tavro_image_tempo_sync_times, tavro_image_tempo_sync_times_end),
       Image(106, tavro_image_pan_modes, tavro_image_pan_modes_end),
       Image(107, tavro_image_filter_modes, tavro_image_filter_modes_end),
+      Image(108, tavro_image_glyphs, tavro_image_glyphs_end),
+      Image(109, tavro_image_readout, tavro_image_readout_end),
   };
   for (const IEmbeddedImage& image : kImages) {
     if (image.resourceId == resourceId) return &image;

@@ -9,6 +9,6 @@ struct IEmbeddedImage {
   size_t length;
 };
 
-/// The image with this identifier (101 to 107, as in TavroDelay.rc), or null. The bytes live as
+/// The image with this identifier (101 to 109, as in TavroDelay.rc), or null. The bytes live as
 /// long as the library. Any thread.
 [[nodiscard]] const IEmbeddedImage* FindEmbeddedImage(int resourceId) noexcept;

@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Draws the editor's seven bitmaps into img/ and a preview of the whole face at defaults.
+"""Draws the editor's seven bitmaps and its glyph atlas into img/ and a preview of the whole face
+at defaults.
 
     /usr/bin/python3 resources/generate_images.py [--out FOLDER] [--preview FILE]
 
@@ -305,6 +306,112 @@ def caption_strip(texts):
     return strip
 
 
+# ---------------------------------------------------------------- glyph atlas
+
+
+# The editor draws every text it writes at run time (readouts, menus) from this atlas: the printable
+# ASCII characters 32..126 of DejaVu Sans at 11 pixels, white, each in a cell of its own, with the
+# glyph's coverage as alpha. Cells run in rows of 16 in character order. The pen sits at (2, 12) in
+# its cell, so glyphs that reach left of the pen or below the baseline stay inside their cell.
+# Below the cells, one row of pixels gives each character's advance in the red channel of the
+# pixel whose column is its position (opaque, so nothing is lost to straight alpha); the editor
+# reads the layout from the image alone (editor/IGlyphAtlas.cpp).
+GLYPH_FIRST, GLYPH_LAST = 32, 126
+GLYPH_SIZE = 11
+GLYPH_CELL = 16
+GLYPH_COLUMNS = 16
+GLYPH_PEN = (2, 12)
+
+
+def glyph_atlas():
+    face = font(False, GLYPH_SIZE)
+    count = GLYPH_LAST - GLYPH_FIRST + 1
+    rows = (count + GLYPH_COLUMNS - 1) // GLYPH_COLUMNS
+    coverage = Image.new("L", (GLYPH_COLUMNS * GLYPH_CELL, rows * GLYPH_CELL + 1), 0)
+    draw = ImageDraw.Draw(coverage)
+    advances = Image.new("RGBA", (coverage.width, 1), (0, 0, 0, 0))
+    for i in range(count):
+        c = chr(GLYPH_FIRST + i)
+        left = (i % GLYPH_COLUMNS) * GLYPH_CELL
+        top = (i // GLYPH_COLUMNS) * GLYPH_CELL
+        draw.text((left + GLYPH_PEN[0], top + GLYPH_PEN[1]), c, font=face, fill=255, anchor="ls")
+        advance = face.getlength(c)
+        if advance != int(advance):
+            raise SystemExit(f"glyph {c!r} advances by a fraction of a pixel")
+        advances.putpixel((i, 0), (int(advance), 0, 0, 255))
+    atlas = Image.new("RGBA", coverage.size, (255, 255, 255, 0))
+    atlas.putalpha(coverage)
+    atlas.paste(advances, (0, coverage.height - 1))
+    return atlas
+
+
+# ---------------------------------------------------------------- readout
+
+
+# While a knob moves or the pointer rests on it, its value is shown on a plate over its label:
+# READOUT_BOX (left, top, right, bottom) within the knob's frame. Neighbouring knobs stand 80 pixels
+# apart, so the plates never touch; every label lies under its plate (a check below).
+READOUT_BOX = (10, 80, 86, 96)
+READOUT_TEXT = CAPTION_TEXT
+
+
+def framed_plate(box, radius):
+    """A dark plate the size of the box with a one-pixel edge, supersampled, and a drawing on it."""
+    s = SUPERSAMPLE
+    left, top, right, bottom = box
+    w, h = right - left, bottom - top
+    big = Image.new("RGBA", (w * s, h * s), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(big)
+    draw.rounded_rectangle((0, 0, w * s - 1, h * s - 1), radius=radius * s, fill=PANEL_EDGE + (255,))
+    draw.rounded_rectangle((s, s, w * s - 1 - s, h * s - 1 - s), radius=(radius - 1) * s, fill=(17, 19, 23, 255))
+    return big, draw
+
+
+def readout_plate():
+    return reduce(framed_plate(READOUT_BOX, 5)[0])
+
+
+def atlas_text(image, atlas, box, text, colour, centred=True):
+    """Writes a line in the box as the editor does (IGraphics::DrawText with the atlas): the pen
+    starts at the box's left, plus half the room left over when centred; the baseline centres the
+    face's capitals (8 pixels) in the box; each glyph's coverage paints the colour."""
+    advances = [atlas.getpixel((i, atlas.height - 1))[0] for i in range(GLYPH_LAST - GLYPH_FIRST + 1)]
+
+    def index(c):
+        code = ord(c)
+        return (code if GLYPH_FIRST <= code <= GLYPH_LAST else ord("?")) - GLYPH_FIRST
+
+    width = sum(advances[index(c)] for c in text)
+    x = box[0] + ((box[2] - box[0] - width) // 2 if centred else 0)
+    baseline = box[1] + (box[3] - box[1] + 8) // 2
+    layer = Image.new("RGBA", image.size, colour + (0,))
+    for c in text:
+        i = index(c)
+        cell_x, cell_y = (i % GLYPH_COLUMNS) * GLYPH_CELL, (i // GLYPH_COLUMNS) * GLYPH_CELL
+        coverage = atlas.crop((cell_x, cell_y, cell_x + GLYPH_CELL, cell_y + GLYPH_CELL)).getchannel("A")
+        glyph = Image.new("RGBA", coverage.size, colour + (255,))
+        glyph.putalpha(coverage)
+        layer.alpha_composite(glyph, (x - GLYPH_PEN[0], baseline - GLYPH_PEN[1]))
+        x += advances[i]
+    clip = Image.new("L", image.size, 0)
+    clip.paste(255, box)
+    layer.putalpha(ImageChops.multiply(layer.getchannel("A"), clip))
+    image.alpha_composite(layer)
+
+
+def check_readouts(label_boxes):
+    """Every knob's label lies under its readout's plate; stops the script otherwise."""
+    faults = []
+    for (x, y, strip, label, *_), box in zip(CONTROLS, label_boxes):
+        if strip > 104:
+            continue
+        left, top, right, bottom = READOUT_BOX
+        if not (x + left <= box[0] and y + top <= box[1] and box[2] <= x + right and box[3] <= y + bottom):
+            faults.append(f"{label} shows beside its readout")
+    if faults:
+        raise SystemExit("readout placement: " + "; ".join(faults))
+
+
 # ---------------------------------------------------------------- background
 
 
@@ -358,7 +465,25 @@ def draw_labels(draw):
     return boxes
 
 
+# The program menu's plate in the header, between the title and the maker's name: the current
+# program's name is written at PROGRAM_TEXT_BOX (left-aligned), the mark on the right says it opens.
+PROGRAM_BOX = (200, 8, 440, 32)
+PROGRAM_TEXT_BOX = (210, 8, 420, 32)
+
+
+def draw_program_plate(image):
+    s = SUPERSAMPLE
+    left, top, right, bottom = PROGRAM_BOX
+    w, h = right - left, bottom - top
+    big, draw = framed_plate(PROGRAM_BOX, 6)
+    mx, my = (w - 11) * s, h / 2 * s
+    dw, dh = 3.6 * s, 3.4 * s
+    draw.polygon([(mx - dw, my - dh / 2), (mx + dw, my - dh / 2), (mx, my + dh / 2)], fill=ACCENT + (255,))
+    image.alpha_composite(reduce(big), (left, top))
+
+
 def draw_header(image):
+    draw_program_plate(image)
     draw = ImageDraw.Draw(image)
     draw_spaced(draw, 16, 20, "TAVRO", font(True, 17), (238, 240, 244), 3.0, anchor="left")
     draw_spaced(draw, 16 + spaced_width("TAVRO", font(True, 17), 3.0) + 10, 20, "DELAY", font(False, 17),
@@ -482,8 +607,11 @@ def shown_frame(strip, frames, value):
     return min(max(int((frames - 1) * value + 0.5) + 1, 1), frames)
 
 
-def preview(images):
+def preview(images, readout=None):
+    """The face at defaults (the first program, "Init", current); readout (control position in
+    CONTROLS, text) adds a knob's readout."""
     face = images[101].convert("RGBA")
+    atlas_text(face, images[108], PROGRAM_TEXT_BOX, "Init", CAPTION_TEXT, centred=False)
     for x, y, strip, _, default, minimum, maximum, shape in CONTROLS:
         image = images[strip]
         w, h = frame_size(strip)
@@ -491,6 +619,12 @@ def preview(images):
         frame = shown_frame(strip, frames, normalised(default, minimum, maximum, shape))
         offset = int(image.height * (frame - 1) / frames + 0.5)
         face.alpha_composite(image.crop((0, offset, w, offset + h)), (x, y))
+    if readout:
+        position, text = readout
+        x, y = CONTROLS[position][:2]
+        left, top, right, bottom = READOUT_BOX
+        face.alpha_composite(images[109], (x + left, y + top))
+        atlas_text(face, images[108], (x + left, y + top, x + right, y + bottom), text, READOUT_TEXT)
     return face.convert("RGB")
 
 
@@ -504,8 +638,10 @@ def save(image, path):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--out", default=os.path.join(HERE, "img"), help="folder for the seven bitmaps")
+    parser.add_argument("--out", default=os.path.join(HERE, "img"), help="folder for the bitmaps and the atlas")
     parser.add_argument("--preview", default=os.path.join(HERE, "preview.png"), help="file for the preview")
+    parser.add_argument("--readout-preview", default=os.path.join(HERE, "preview-readout.png"),
+                        help="file for the preview with the readout of the LFO frequency knob")
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
 
@@ -517,12 +653,18 @@ def main():
         images[resource] = caption_strip(texts)
 
     check_labels(images, label_boxes)
+    check_readouts(label_boxes)
 
-    files = {101: "bg.png"}
+    images[108] = glyph_atlas()
+    images[109] = readout_plate()
+
+    files = {101: "bg.png", 108: "glyphs.png", 109: "readout.png"}
     files.update({resource: name for resource, name, _ in KNOB_STRIPS + CAPTION_STRIPS})
     for resource, name in files.items():
         save(images[resource], os.path.join(args.out, name))
     save(preview(images), args.preview)
+    # The LFO frequency knob (position 3) at its default, as the pointer resting on it shows it.
+    save(preview(images, (3, "2.00 hz")), args.readout_preview)
 
 
 if __name__ == "__main__":

@@ -57,6 +57,9 @@ LRESULT IGraphicsWin::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_MOUSEMOVE:
       MovePointer(lParam, wParam);
       return 0;
+    case WM_MOUSELEAVE:
+      PointerLeft();
+      return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
@@ -107,9 +110,16 @@ void IGraphicsWin::ReleaseButton(LPARAM lParam, WPARAM keyFlags) {
 }
 
 void IGraphicsWin::MovePointer(LPARAM lParam, WPARAM keyFlags) {
-  if (GetCapture() != mEditorWindow || mEntryWindow) return;
+  if (mEntryWindow) return;
   const POINT at = PointerPosition(lParam);
-  PointerDragged(at.x, at.y, MouseKeysFromMessage(keyFlags));
+  if (GetCapture() == mEditorWindow) {
+    PointerDragged(at.x, at.y, MouseKeysFromMessage(keyFlags));
+    return;
+  }
+  // Windows says when the pointer leaves only to a window that asks after each move.
+  TRACKMOUSEEVENT leave{sizeof(TRACKMOUSEEVENT), TME_LEAVE, mEditorWindow, 0};
+  TrackMouseEvent(&leave);
+  PointerMoved(at.x, at.y);
 }
 
 void IGraphicsWin::TurnWheel(LPARAM lParam, WPARAM wParam) {

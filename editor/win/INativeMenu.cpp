@@ -1,21 +1,8 @@
 #include "editor/win/INativeMenu.h"
 
-#include <cstdio>
 #include <string>
 
 namespace {
-
-constexpr const char* kNumberingFormats[] = {nullptr, "%1d: %s", "%02d: %s", "%03d: %s"};
-
-std::string Label(const IChoiceMenu& menu, size_t position, const IChoiceItem& item) {
-  if (menu.numbering < 1 || menu.numbering > 3) return item.text;
-  const int length = std::snprintf(nullptr, 0, kNumberingFormats[menu.numbering], static_cast<int>(position + 1),
-                                   item.text.c_str());
-  std::string label(static_cast<size_t>(length > 0 ? length : 0), '\0');
-  std::snprintf(label.data(), label.size() + 1, kNumberingFormats[menu.numbering], static_cast<int>(position + 1),
-                item.text.c_str());
-  return label;
-}
 
 UINT StringFlags(int32_t flags) {
   UINT native = MF_STRING;
@@ -38,7 +25,7 @@ HMENU BuildNativeMenu(const IChoiceMenu& menu, int& counter) {
       AppendMenuA(native, MF_SEPARATOR, 0, nullptr);
       continue;
     }
-    const std::string label = Label(menu, position, item);
+    const std::string label = ChoiceLabel(menu, position);
     if (item.submenu) {
       HMENU submenu = BuildNativeMenu(*item.submenu, counter);
       if (submenu) AppendMenuA(native, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(submenu), label.c_str());

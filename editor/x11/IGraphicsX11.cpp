@@ -178,6 +178,7 @@ void IGraphicsX11::ServeEvent(const XEvent& event) {
     case ButtonPress: PressButton(event.xbutton); break;
     case ButtonRelease: ReleaseButton(event.xbutton); break;
     case MotionNotify: MovePointer(event.xmotion); break;
+    case LeaveNotify: PointerLeft(); break;
     case DestroyNotify: mWindow->MarkDestroyed(); break;
     default: break;
   }
@@ -241,7 +242,11 @@ void IGraphicsX11::ReleaseButton(const XButtonEvent& release) {
 }
 
 void IGraphicsX11::MovePointer(const XMotionEvent& motion) {
-  if (mCaptured) PointerDragged(motion.x, motion.y, KeysFrom(motion.state));
+  if (mCaptured) {
+    PointerDragged(motion.x, motion.y, KeysFrom(motion.state));
+  } else {
+    PointerMoved(motion.x, motion.y);
+  }
 }
 
 bool IGraphicsX11::RootOrigin(int* x, int* y) const {

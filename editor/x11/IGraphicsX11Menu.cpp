@@ -1,51 +1,33 @@
-// The X11 layer's popup menu: the selectors' choices shown as their own caption frames, open across
-// the ticks that serve the editor's window.
+// The X11 layer's popup menu: the choices written with the editor's glyph atlas, open across the
+// ticks that serve the editor's window.
 
 #include <utility>
 #include <vector>
 
-#include "core/IParameter.h"
-#include "editor/IBitmapControl.h"
 #include "editor/x11/IGraphicsX11.h"
 
 namespace {
 
-// The frame the selector shows for the display text at `position` of its parameter: the caption of
-// that choice. None when the owner is no bound bitmap control, or the item is not that text (a
-// menu of another making).
-IMenuItemPicture CaptionOf(const IBitmapControl* selector, int position, const IChoiceItem& item) {
-  IMenuItemPicture picture{nullptr, {0, 0, 0, 0}, (item.flags & IChoiceItem::kTicked) != 0,
-                           !(item.flags & (IChoiceItem::kGreyed | IChoiceItem::kHeading)) && !item.submenu,
-                           (item.flags & IChoiceItem::kDivider) != 0};
-  const IParameter* parameter = selector ? selector->BoundParameter() : nullptr;
-  if (!parameter || picture.divider) return picture;
-  const IBitmapStrip& strip = selector->Strip();
-  const IDisplayText* text = position < parameter->ValueTextCount() ? parameter->ValueText(position) : nullptr;
-  if (!text || item.text != text->text) return picture;
-  const int offset = FrameOffset(strip, NearestFrame(strip.frameCount, parameter->Normalise(text->value)));
-  picture.image = strip.image;
-  picture.source = strip.framesSideBySide
-                       ? IPixelRect{offset, 0, offset + strip.FrameWidth(), strip.FrameHeight()}
-                       : IPixelRect{0, offset, strip.FrameWidth(), offset + strip.FrameHeight()};
-  return picture;
+IMenuItemPicture LineOf(const IChoiceMenu& menu, size_t position) {
+  const IChoiceItem& item = menu.items[position];
+  return {ChoiceLabel(menu, position), (item.flags & IChoiceItem::kTicked) != 0,
+          !(item.flags & (IChoiceItem::kGreyed | IChoiceItem::kHeading)) && !item.submenu,
+          (item.flags & IChoiceItem::kDivider) != 0};
 }
 
 }  // namespace
 
-bool IGraphicsX11::OpenPopupMenu(IControl& owner, IChoiceMenu& menu, const IRectangle& rectangle) {
+bool IGraphicsX11::OpenPopupMenu(IControl&, IChoiceMenu& menu, const IRectangle& rectangle) {
   if (!WindowUsable() || mMenu || menu.items.empty()) return false;
-  const auto* selector = dynamic_cast<const IBitmapControl*>(&owner);
   std::vector<IMenuItemPicture> items;
-  for (std::size_t i = 0; i < menu.items.size(); ++i) {
-    items.push_back(CaptionOf(selector, static_cast<int>(i), menu.items[i]));
-  }
+  for (size_t i = 0; i < menu.items.size(); ++i) items.push_back(LineOf(menu, i));
 
   IX11Connection::Trap trap(*mConnection);
   int originX = 0;
   int originY = 0;
   if (!RootOrigin(&originX, &originY)) return false;
   // The menu opens below the rectangle, its top-left corner at the rectangle's bottom-left one.
-  mMenu = IX11PopupMenu::Open(*mConnection, IMenuPicture(std::move(items)), originX + rectangle.left,
+  mMenu = IX11PopupMenu::Open(*mConnection, IMenuPicture(std::move(items), Glyphs()), originX + rectangle.left,
                               originY + rectangle.bottom, mWindow->PictureVisual(), mWindow->ColourMap());
   if (!mMenu) return false;
   mMenuChoices = &menu;

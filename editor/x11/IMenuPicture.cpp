@@ -38,28 +38,44 @@ void DrawTick(IRasterBitmap& target, int left, int top) {
 }
 
 int PictureHeight(const IMenuItemPicture& item) {
-  if (item.divider) return IMenuPicture::kDividerHeight;
-  return std::max(0, item.source.bottom - item.source.top);
+  return item.divider ? IMenuPicture::kDividerHeight : IMenuPicture::kItemHeight;
 }
 
 }  // namespace
 
-IMenuPicture::IMenuPicture(std::vector<IMenuItemPicture> items) : mItems(std::move(items)) {
-  int widest = 0;
+IMenuPicture::IMenuPicture(std::vector<IMenuItemPicture> items, const IGlyphAtlas& glyphs)
+    : mItems(std::move(items)), mGlyphs(glyphs) {
+  // Items fill a column down to kColumnHeight, then the next column begins beside it, each column
+  // as wide as its widest text.
+  std::vector<int> widest{0};
   int top = kFramePixels;
+  int tallest = top;
   for (const IMenuItemPicture& item : mItems) {
+    if (top + PictureHeight(item) > kFramePixels + kColumnHeight && top > kFramePixels) {
+      widest.push_back(0);
+      top = kFramePixels;
+    }
     mTops.push_back(top);
+    mColumns.push_back(static_cast<int>(widest.size()) - 1);
     top += PictureHeight(item);
-    if (!item.divider) widest = std::max(widest, item.source.right - item.source.left);
+    tallest = std::max(tallest, top);
+    if (!item.divider) widest.back() = std::max(widest.back(), mGlyphs.TextWidth(item.text));
   }
-  mWidth = kFramePixels + kTickColumn + widest + kRightPadding + kFramePixels;
-  mHeight = top + kFramePixels;
+  int left = kFramePixels;
+  for (int width : widest) {
+    mColumnLefts.push_back(left);
+    left += kTickColumn + width + kRightPadding;
+  }
+  mColumnLefts.push_back(left);
+  mWidth = left + kFramePixels;
+  mHeight = tallest + kFramePixels;
 }
 
 IPixelRect IMenuPicture::ItemArea(int index) const noexcept {
   if (index < 0 || index >= ItemCount()) return {0, 0, 0, 0};
-  const int top = mTops[static_cast<size_t>(index)];
-  return {kFramePixels, top, mWidth - kFramePixels, top + PictureHeight(mItems[static_cast<size_t>(index)])};
+  const size_t i = static_cast<size_t>(index);
+  const size_t column = static_cast<size_t>(mColumns[i]);
+  return {mColumnLefts[column], mTops[i], mColumnLefts[column + 1], mTops[i] + PictureHeight(mItems[i])};
 }
 
 int IMenuPicture::SelectableItemAt(int x, int y) const noexcept {
@@ -98,9 +114,8 @@ void IMenuPicture::Draw(IRasterBitmap& target, int highlighted) const noexcept {
     }
     if (index == highlighted) Fill(target, area, kHighlight);
     if (item.ticked) DrawTick(target, area.left + (kTickColumn - kTickWidth) / 2, (area.top + area.bottom - kTickHeight) / 2);
-    if (item.image) {
-      Blit(target, *item.image, area.left + kTickColumn, area.top, item.source, item.selectable ? 1.f : kFadedOpacity,
-           kBlitCopy | kBlitSourceAlpha);
-    }
+    const IRectangle box{area.left + kTickColumn, area.top, area.right, area.bottom};
+    mGlyphs.Draw(target, box, box.left, IGlyphAtlas::CentredBaseline(box), item.text,
+                 item.selectable ? kText : kFadedText);
   }
 }

@@ -1,38 +1,45 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "editor/IGlyphAtlas.h"
 #include "raster/IBlit.h"
 #include "raster/IRasterBitmap.h"
 
-/// One item of a popup menu as the X11 layer shows it: a picture (a rectangle of a bitmap, such as
-/// a selector's caption frame) in place of a text, since the editor draws no text.
+/// One item of a popup menu as the X11 layer shows it: a line of text, written with the editor's
+/// glyph atlas as a native menu writes its items.
 struct IMenuItemPicture {
-  const IRasterBitmap* image;  ///< not owned; none draws an empty row
-  IPixelRect source;           ///< the rectangle of `image` to show
-  bool ticked;                 ///< a check mark beside the picture
-  bool selectable;             ///< false: drawn faded, never highlighted or chosen
-  bool divider;                ///< a separator line; the other fields are ignored
+  std::string text;
+  bool ticked;      ///< a check mark beside the text
+  bool selectable;  ///< false: drawn faded, never highlighted or chosen
+  bool divider;     ///< a separator line; the other fields are ignored
 };
 
 /// The look and the geometry of a popup menu, apart from any window: items from the top in the
-/// given order, each as tall as its picture (a divider is kDividerHeight), inside a frame of
-/// kFramePixels, with a column for the tick on the left. Portable; the X11 popup draws it.
+/// given order, each kItemHeight tall (a divider is kDividerHeight), inside a frame of
+/// kFramePixels, with room for the tick left of each text. A menu taller than kColumnHeight (the
+/// 128 programs) goes on in further columns to the right, as a native menu does, so that it fits
+/// a screen. Portable; the X11 popup draws it.
 class IMenuPicture final {
  public:
   static constexpr int kFramePixels = 1;
   static constexpr int kTickColumn = 18;
-  static constexpr int kRightPadding = 4;
+  static constexpr int kRightPadding = 12;
+  static constexpr int kItemHeight = 20;
   static constexpr int kDividerHeight = 7;
+  static constexpr int kColumnHeight = 640;
   static constexpr IPixel kBackground = MakePixel(255, 35, 38, 45);
   static constexpr IPixel kHighlight = MakePixel(255, 70, 76, 90);
   static constexpr IPixel kFrame = MakePixel(255, 90, 96, 110);
   static constexpr IPixel kTick = MakePixel(255, 255, 164, 64);
-  /// Opacity of the pictures of items that cannot be chosen.
-  static constexpr float kFadedOpacity = 0.35f;
+  static constexpr IPixel kText = MakePixel(255, 232, 234, 238);
+  /// The text of items that cannot be chosen: kText at about a third of its opacity.
+  static constexpr IPixel kFadedText = MakePixel(89, 232, 234, 238);
 
-  explicit IMenuPicture(std::vector<IMenuItemPicture> items);
+  /// glyphs: the atlas the texts are measured and written with (its image must outlive the menu).
+  IMenuPicture(std::vector<IMenuItemPicture> items, const IGlyphAtlas& glyphs);
 
   int Width() const noexcept { return mWidth; }
   int Height() const noexcept { return mHeight; }
@@ -52,7 +59,10 @@ class IMenuPicture final {
 
  private:
   std::vector<IMenuItemPicture> mItems;
+  IGlyphAtlas mGlyphs;
   std::vector<int> mTops;
+  std::vector<int> mColumns;      ///< each item's column
+  std::vector<int> mColumnLefts;  ///< each column's left edge, and the right edge of the last
   int mWidth = 0;
   int mHeight = 0;
 };

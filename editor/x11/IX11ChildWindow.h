@@ -20,13 +20,14 @@ struct IX11WindowPlace {
 /// 24-bit true-colour visual whose pixels are the raster layer's words (red, green and blue in the
 /// low three bytes), so the back buffer goes to the screen without conversion. It has no
 /// background (the server never clears it: every pixel comes from the back buffer) and takes the
-/// pointer's buttons and movements with a button held, and the exposures; keys are not taken, so
-/// they travel on to the host's window. User-interface thread, inside a trap of the connection.
+/// pointer's buttons, movements and leaving (a knob under the pointer shows its value), and the
+/// exposures; keys are not taken, so they travel on to the host's window. User-interface thread, inside a trap of the connection.
 class IX11ChildWindow final {
  public:
   /// Events the window asks for.
   static constexpr long kEventMask =
-      ExposureMask | ButtonPressMask | ButtonReleaseMask | ButtonMotionMask | StructureNotifyMask;
+      ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | LeaveWindowMask |
+      StructureNotifyMask;
 
   /// Makes and shows the window at `place` in `parent`. Null when the parent is 0 or does not exist
   /// on this server, the screen has no such visual, or the server refuses; nothing is left behind.

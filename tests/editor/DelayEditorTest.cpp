@@ -1,4 +1,4 @@
-// The delay's own editor: its 23 controls, the target search over their overlaps, the greying, and
+// The delay's own editor: its 24 controls, the target search over their overlaps, the greying, and
 // what the host sees of the user's gestures.
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@
 namespace editortest {
 namespace {
 
-TEST(DelayEditor, PlacesTwentyThreeControlsOverTheBackground) {
+TEST(DelayEditor, PlacesItsControlsOverTheBackgroundAndTheProgramMenuLast) {
   struct Row {
     int parameter;
     IRectangle rectangle;
@@ -38,7 +38,9 @@ TEST(DelayEditor, PlacesTwentyThreeControlsOverTheBackground) {
       {kDryVolume, {0, 304, 96, 400}, false},         {kWetVolume, {0, 400, 96, 496}, false},
   };
   HostedEditor editor(false);
-  ASSERT_EQ(editor.Ui().ControlCount(), 23);
+  ASSERT_EQ(editor.Ui().ControlCount(), 24);
+  EXPECT_EQ(editor.Control(23).Rectangle(), (IRectangle{200, 8, 440, 32}));
+  EXPECT_EQ(editor.Control(23).ParameterIndex(), -1);
   for (int position = 0; position < 23; ++position) {
     SCOPED_TRACE(position);
     const Row& row = rows[position];

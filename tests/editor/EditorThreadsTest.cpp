@@ -37,6 +37,7 @@ TEST(EditorThreads, AutomationWhileTheEditorRepaintsLosesNothing) {
   for (int position = 1; position < editor.Ui().ControlCount(); ++position) {
     SCOPED_TRACE(position);
     IControl& control = editor.Control(position);
+    if (control.ParameterIndex() < 0) continue;  // the program menu shows no parameter
     // The host's own value, as sent: whole-numbered parameters snap it when they store it.
     EXPECT_EQ(static_cast<float>(control.Value()), lastSent[control.ParameterIndex()]);
   }

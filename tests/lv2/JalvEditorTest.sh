@@ -9,7 +9,7 @@
 set -uo pipefail
 lv2_folder=$1 host=$2 vst_plugin=$3 work=$4
 
-for tool in jalv.gtk3 jackd openbox xdotool xwininfo import compare; do
+for tool in jalv.gtk3 jackd openbox xdotool xwininfo import compare convert; do
   command -v "$tool" > /dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 
@@ -45,6 +45,12 @@ done
 sleep 1
 
 same_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
+# An LV2 preset sets the ports' values; no program is loaded, so the header's program menu still
+# names the program the UI had. Below the header the two pictures must be the same.
+same_controls() {
+  convert "$1" -crop 736x472+0+40 +repage "$1.controls.png" && convert "$2" -crop 736x472+0+40 +repage "$2.controls.png" &&
+    same_picture "$1.controls.png" "$2.controls.png"
+}
 vst_picture() {  # file, state options...
   local file=$1
   shift
@@ -76,7 +82,7 @@ done
 [ "$changed" = yes ] || fail "no preset from jalv's menu changed the UI"
 for program in 0 1 2 3 4 5 6; do
   vst_picture "$work/vst-$program.png" --program "$program"
-  if same_picture "$work/jalv-preset.png" "$work/vst-$program.png"; then
+  if same_controls "$work/jalv-preset.png" "$work/vst-$program.png"; then
     echo "after a preset from jalv's menu, jalv's UI equals the VST 2 editor with program $program"
     exit 0
   fi

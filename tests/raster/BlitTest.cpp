@@ -158,6 +158,45 @@ TEST(Blit, ClipsToBothBitmaps) {
   }
 }
 
+// Text is a colour painted through a glyph's coverage: the result must be what an alpha copy of
+// that colour at the combined alpha gives, so that text and bitmaps blend alike.
+TEST(PaintThroughMask, BlendsTheColourByMaskAlphaTimesColourAlpha) {
+  struct MaskCase {
+    const char* name;
+    IPixel mask, colour, dest, expected;
+  };
+  const MaskCase cases[] = {
+      {"full coverage of an opaque colour replaces the colour", 0xff000000, 0xffa0b0c0, 0xff102030, 0xffa0b0c0},
+      {"no coverage leaves the destination", 0x00ffffff, 0xffa0b0c0, 0xff102030, 0xff102030},
+      {"half coverage mixes halfway", 0x80ffffff, 0xffffffff, 0xff000000, 0xff808080},
+      {"the mask's colours are not read", 0xff123456, 0xff000000, 0xffffffff, 0xff000000},
+      {"a half transparent colour at full coverage", 0xffffffff, 0x80ffffff, 0xff000000, 0xff808080},
+      {"half coverage of a half transparent colour", 0x80ffffff, 0x80ffffff, 0xff000000, 0xff404040},
+  };
+  for (const MaskCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto to = Filled(1, 1, c.dest);
+    auto mask = Filled(1, 1, c.mask);
+    PaintThroughMask(*to, *mask, 0, 0, {0, 0, 1, 1}, c.colour);
+    EXPECT_EQ(to->Row(0)[0], c.expected);
+    const int alpha = (static_cast<int>(c.mask >> 24) * static_cast<int>(c.colour >> 24) + 127) / 255;
+    const IPixel asSource = (c.colour & 0x00ffffffu) | static_cast<IPixel>(alpha) << 24;
+    EXPECT_EQ(to->Row(0)[0], BlitOnePixel(c.dest, asSource, 1.0f, kBlitCopy | kBlitSourceAlpha));
+  }
+}
+
+TEST(PaintThroughMask, ClipsToBothBitmaps) {
+  auto to = Filled(3, 2, kUntouched);
+  auto mask = Filled(2, 2, 0xff000000);
+  PaintThroughMask(*to, *mask, 2, -1, {0, 0, 5, 5}, 0xff0000ff);
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 3; ++x) {
+      const IPixel expected = (x == 2 && y == 0) ? 0xff0000ff : kUntouched;
+      EXPECT_EQ(to->Row(y)[x], expected) << "at " << x << ", " << y;
+    }
+  }
+}
+
 TEST(MemoryBitmap, PadsRowsAndTakesBlitsAcrossThem) {
   auto backBuffer = IMemoryBitmap::Create(5, 2, 4);
   ASSERT_NE(backBuffer, nullptr);

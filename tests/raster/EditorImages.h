@@ -4,7 +4,8 @@
 
 #include "editor/IPlatformBitmap.h"
 
-// The editor's seven bitmaps: identifier, the path the layout loads them with, size and frames.
+// The editor's bitmaps and its glyph atlas: identifier, the path the layout loads them with,
+// size and frames.
 struct EditorImage {
   int resourceId;
   const char* path;
@@ -21,9 +22,11 @@ inline constexpr EditorImage kEditorImages[] = {
     {105, "resources/img/tempo sync times.png", 64, 640, 20},
     {106, "resources/img/pan modes.png", 64, 96, 3},
     {107, "resources/img/filter modes.png", 64, 128, 4},
+    {108, "resources/img/glyphs.png", 256, 97, 1},
+    {109, "resources/img/readout.png", 76, 16, 1},
 };
 
-// Loads each of the seven from the module the editor reads and checks its size.
+// Loads each of them from the module the editor reads and checks its size.
 inline void ExpectEveryEditorImageLoads() {
   for (const EditorImage& image : kEditorImages) {
     SCOPED_TRACE(image.path);

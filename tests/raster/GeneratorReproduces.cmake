@@ -3,11 +3,13 @@
 # output depends on when or where it ran.
 #   cmake -DPYTHON=... -DSCRIPT=... -DCOMMITTED=<resources folder> -DWORK=<scratch folder> -P this
 set(outputs img/bg.png "img/knob left.png" "img/knob middle.png" "img/knob right.png"
-            "img/tempo sync times.png" "img/pan modes.png" "img/filter modes.png" preview.png)
+            "img/tempo sync times.png" "img/pan modes.png" "img/filter modes.png" img/glyphs.png
+            img/readout.png preview.png preview-readout.png)
 file(REMOVE_RECURSE ${WORK})
 set(faults "")
 foreach(run first second)
   execute_process(COMMAND ${PYTHON} ${SCRIPT} --out ${WORK}/${run}/img --preview ${WORK}/${run}/preview.png
+                          --readout-preview ${WORK}/${run}/preview-readout.png
                   RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "the ${run} run of the generator failed: ${result}")

@@ -51,7 +51,7 @@ TEST(PlatformBitmap, TheIdentifierAloneChoosesTheImage) {
 
 TEST(PlatformBitmap, UnknownIdentifiersGiveNull) {
   // 65637 is 101 plus 65536: a resource identifier is 16-bit, and that must not reach image 101.
-  for (int resourceId : {0, -1, 100, 108, 65637}) {
+  for (int resourceId : {0, -1, 100, 150, 65637}) {
     SCOPED_TRACE(resourceId);
     EXPECT_EQ(LoadPlatformBitmap(resourceId, "bg.png"), nullptr);
   }

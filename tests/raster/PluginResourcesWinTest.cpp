@@ -1,5 +1,6 @@
-// The plug-in DLL itself carries the editor's seven bitmaps as "PNG" resources. The DLL is mapped
-// as a data file (none of its code runs) and handed to the editor's loader as its own module.
+// The plug-in DLL itself carries the editor's bitmaps and its glyph atlas as "PNG" resources.
+// The DLL is mapped as a data file (none of its code runs) and handed to the editor's loader as its
+// own module.
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -10,7 +11,7 @@
 
 namespace {
 
-TEST(PluginResources, TheDllCarriesTheSevenEditorImages) {
+TEST(PluginResources, TheDllCarriesTheEditorImages) {
   HMODULE plugin = LoadLibraryExA(".\\TavroDelay.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE);
   ASSERT_NE(plugin, nullptr) << "run in the folder of TavroDelay.dll";
   SetModuleHandle(plugin);

@@ -7,39 +7,65 @@
 
 namespace {
 
-// A strip of three 64 x 32 captions, each filled with its own opaque colour.
-std::unique_ptr<IMemoryBitmap> Captions() {
-  auto strip = IMemoryBitmap::Create(64, 96);
-  for (int y = 0; y < 96; ++y) {
-    for (int x = 0; x < 64; ++x) strip->Row(y)[x] = MakePixel(255, 10 + 100 * (y / 32), 20, 30);
+// An atlas of the generator's layout in which every character advances 6 pixels and is a solid
+// 4 x 8 block standing on the baseline, so that the text's pixels are easy to find.
+constexpr int kAdvance = 6;
+
+std::unique_ptr<IMemoryBitmap> BlockAtlasImage() {
+  constexpr int kCells = IGlyphAtlas::kLast - IGlyphAtlas::kFirst + 1;
+  constexpr int kRows = (kCells + IGlyphAtlas::kColumns - 1) / IGlyphAtlas::kColumns;
+  auto image = IMemoryBitmap::Create(IGlyphAtlas::kColumns * IGlyphAtlas::kCell, kRows * IGlyphAtlas::kCell + 1);
+  for (int i = 0; i < kCells; ++i) {
+    const int left = (i % IGlyphAtlas::kColumns) * IGlyphAtlas::kCell + IGlyphAtlas::kPenX;
+    const int baseline = (i / IGlyphAtlas::kColumns) * IGlyphAtlas::kCell + IGlyphAtlas::kPenY;
+    for (int y = baseline - 8; y < baseline; ++y) {
+      for (int x = left; x < left + 4; ++x) image->Row(y)[x] = MakePixel(255, 255, 255, 255);
+    }
+    image->Row(kRows * IGlyphAtlas::kCell)[i] = MakePixel(255, kAdvance, 0, 0);
   }
-  return strip;
+  return image;
 }
 
-IMenuItemPicture Caption(const IRasterBitmap& strip, int frame, bool ticked = false, bool selectable = true) {
-  return {&strip, {0, 32 * frame, 64, 32 * frame + 32}, ticked, selectable, false};
+IMenuItemPicture Line(const char* text, bool ticked = false, bool selectable = true) {
+  return {text, ticked, selectable, false};
 }
 
 TEST(MenuPicture, ItemsStackFromTheTopInsideTheFrame) {
-  const auto strip = Captions();
-  const IMenuPicture menu({Caption(*strip, 0), Caption(*strip, 2), Caption(*strip, 1)});
-  EXPECT_EQ(menu.Width(), 1 + 18 + 64 + 4 + 1);
-  EXPECT_EQ(menu.Height(), 1 + 3 * 32 + 1);
+  const auto atlas = BlockAtlasImage();
+  const IMenuPicture menu({Line("Static"), Line("Circular"), Line("Ping pong")}, IGlyphAtlas(atlas.get()));
+  EXPECT_EQ(menu.Width(), 1 + 18 + 9 * kAdvance + IMenuPicture::kRightPadding + 1);
+  EXPECT_EQ(menu.Height(), 1 + 3 * IMenuPicture::kItemHeight + 1);
   const IPixelRect second = menu.ItemArea(1);
   EXPECT_EQ(second.left, 1);
-  EXPECT_EQ(second.top, 33);
+  EXPECT_EQ(second.top, 21);
   EXPECT_EQ(second.right, menu.Width() - 1);
-  EXPECT_EQ(second.bottom, 65);
-  EXPECT_EQ(menu.SelectableItemAt(40, 33), 1);
-  EXPECT_EQ(menu.SelectableItemAt(40, 32), 0);
-  EXPECT_EQ(menu.SelectableItemAt(0, 40), -1);   // the frame
-  EXPECT_EQ(menu.SelectableItemAt(40, 97), -1);
+  EXPECT_EQ(second.bottom, 41);
+  EXPECT_EQ(menu.SelectableItemAt(40, 21), 1);
+  EXPECT_EQ(menu.SelectableItemAt(40, 20), 0);
+  EXPECT_EQ(menu.SelectableItemAt(0, 30), -1);  // the frame
+  EXPECT_EQ(menu.SelectableItemAt(40, 61), -1);
+}
+
+// The 128 programs and the store item: columns of 32 items side by side, none taller than the
+// column height, every item's row inside the menu.
+TEST(MenuPicture, ALongMenuGoesOnInColumns) {
+  const auto atlas = BlockAtlasImage();
+  std::vector<IMenuItemPicture> items;
+  for (int i = 0; i < 130; ++i) items.push_back(Line(i == 5 ? "a long name" : "abc"));
+  const IMenuPicture menu(std::move(items), IGlyphAtlas(atlas.get()));
+  EXPECT_EQ(menu.Height(), 1 + 32 * IMenuPicture::kItemHeight + 1);
+  const int column = IMenuPicture::kTickColumn + IMenuPicture::kRightPadding;
+  EXPECT_EQ(menu.Width(), 1 + (column + 11 * kAdvance) + 4 * (column + 3 * kAdvance) + 1);
+  EXPECT_EQ(menu.ItemArea(32).top, 1);
+  EXPECT_EQ(menu.ItemArea(32).left, menu.ItemArea(0).right);
+  EXPECT_EQ(menu.SelectableItemAt(menu.ItemArea(129).left + 2, menu.ItemArea(129).top + 2), 129);
+  EXPECT_LE(menu.ItemArea(129).right, menu.Width() - 1);
 }
 
 TEST(MenuPicture, ArrowKeysSkipWhatCannotBeChosenAndWrapAround) {
-  const auto strip = Captions();
-  const IMenuPicture menu({Caption(*strip, 0), {nullptr, {0, 0, 0, 0}, false, false, true},
-                           Caption(*strip, 1, false, false), Caption(*strip, 2)});
+  const auto atlas = BlockAtlasImage();
+  const IGlyphAtlas glyphs(atlas.get());
+  const IMenuPicture menu({Line("a"), {"", false, false, true}, Line("b", false, false), Line("c")}, glyphs);
   EXPECT_EQ(menu.NextSelectable(-1, +1), 0);
   EXPECT_EQ(menu.NextSelectable(0, +1), 3);
   EXPECT_EQ(menu.NextSelectable(3, +1), 0);
@@ -47,27 +73,32 @@ TEST(MenuPicture, ArrowKeysSkipWhatCannotBeChosenAndWrapAround) {
   EXPECT_EQ(menu.NextSelectable(0, -1), 3);
   EXPECT_EQ(menu.ItemArea(1).bottom - menu.ItemArea(1).top, IMenuPicture::kDividerHeight);
   EXPECT_EQ(menu.SelectableItemAt(40, menu.ItemArea(2).top), -1);
-  const IMenuPicture nothing({Caption(*strip, 0, false, false)});
+  const IMenuPicture nothing({Line("a", false, false)}, glyphs);
   EXPECT_EQ(nothing.NextSelectable(-1, +1), -1);
 }
 
-TEST(MenuPicture, DrawsTheCaptionsTheTickAndTheHighlight) {
-  const auto strip = Captions();
-  const IMenuPicture menu({Caption(*strip, 0, true), Caption(*strip, 2), Caption(*strip, 1)});
+TEST(MenuPicture, WritesTheTextsAndDrawsTheTickAndTheHighlight) {
+  const auto atlas = BlockAtlasImage();
+  const IMenuPicture menu({Line("ab", true), Line("abc"), Line("a", false, false)}, IGlyphAtlas(atlas.get()));
   auto image = IMemoryBitmap::Create(menu.Width(), menu.Height());
-  menu.Draw(*image, 2);
-  const int captionLeft = 1 + IMenuPicture::kTickColumn;
+  menu.Draw(*image, 1);
+  const int textLeft = 1 + IMenuPicture::kTickColumn;
   for (int item = 0; item < 3; ++item) {
     SCOPED_TRACE(item);
     const IPixelRect area = menu.ItemArea(item);
-    const int frame = item == 0 ? 0 : (item == 1 ? 2 : 1);
-    EXPECT_EQ(image->Row(area.top + 5)[captionLeft + 10], MakePixel(255, 10 + 100 * frame, 20, 30));
+    const IRectangle box{textLeft, area.top, area.right, area.bottom};
+    const int baseline = IGlyphAtlas::CentredBaseline(box);
+    const IPixel ground = item == 1 ? IMenuPicture::kHighlight : IMenuPicture::kBackground;
+    // The first block of the text, and the gap after it.
+    EXPECT_EQ(image->Row(baseline - 1)[textLeft + 1] == ground, false);
+    EXPECT_EQ(image->Row(baseline - 1)[textLeft + 5], ground);
+    EXPECT_EQ(image->Row(baseline - 1)[textLeft + 1] == IMenuPicture::kText, item != 2);
     int tickPixels = 0;
     for (int y = area.top; y < area.bottom; ++y) {
-      for (int x = area.left; x < captionLeft; ++x) tickPixels += image->Row(y)[x] == IMenuPicture::kTick;
+      for (int x = area.left; x < textLeft; ++x) tickPixels += image->Row(y)[x] == IMenuPicture::kTick;
     }
     EXPECT_EQ(tickPixels > 0, item == 0);
-    EXPECT_EQ(image->Row(area.top)[area.right - 1], item == 2 ? IMenuPicture::kHighlight : IMenuPicture::kBackground);
+    EXPECT_EQ(image->Row(area.top)[area.right - 1], ground);
   }
   EXPECT_EQ(image->Row(0)[0], IMenuPicture::kFrame);
 }

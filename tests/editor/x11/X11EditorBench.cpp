@@ -71,6 +71,20 @@ void KnobRectangleRepaint(benchmark::State& state) {
   state.SetLabel("96 x 96 pixels: background and knob drawn, one XPutImage, flushed");
 }
 
+// The same with the knob's readout shown: the pointer rests on it, so every repaint writes the
+// plate and the text as well.
+void KnobRectangleRepaintWithReadout(benchmark::State& state) {
+  OpenEditor open;
+  if (!open.opened) return state.SkipWithError("no editor window");
+  const IRectangle knob = open.editor->Control(1)->Rectangle();
+  open.editor->PointerMoved(knob.left + 48, knob.top + 43);
+  for (auto _ : state) {
+    open.editor->RepaintRegion(knob);
+    open.Idle();
+  }
+  state.SetLabel("96 x 96 pixels with the readout: background, knob, plate and text, one XPutImage, flushed");
+}
+
 void WholeEditorRepaint(benchmark::State& state) {
   OpenEditor open;
   if (!open.opened) return state.SkipWithError("no editor window");
@@ -79,7 +93,7 @@ void WholeEditorRepaint(benchmark::State& state) {
     open.editor->RepaintRegion(whole);
     open.Idle();
   }
-  state.SetLabel("736 x 512 pixels: all 23 controls drawn, one XPutImage, flushed (opening, exposure)");
+  state.SetLabel("736 x 512 pixels: all 24 controls drawn, one XPutImage, flushed (opening, exposure)");
 }
 
 // The "Pan mode" selector's centre, and the "Delay time" knob's parameter, in the delay's layout.
@@ -118,6 +132,7 @@ void IdleWithTheMenuOpen(benchmark::State& state) {
 BENCHMARK(IdleWithNothingToDo)->Unit(benchmark::kMicrosecond);
 BENCHMARK(IdleWithTheMenuOpen)->Arg(0)->Arg(10)->Unit(benchmark::kMicrosecond);
 BENCHMARK(KnobRectangleRepaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(KnobRectangleRepaintWithReadout)->Unit(benchmark::kMicrosecond);
 BENCHMARK(WholeEditorRepaint)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

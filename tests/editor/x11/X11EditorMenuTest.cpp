@@ -9,13 +9,13 @@
 #include <chrono>
 #include <functional>
 #include <thread>
+#include <utility>
 
 #include "SyntheticInput.h"
 #include "TestHostWindow.h"
 #include "X11EditorSession.h"
 #include "X11MenuDriver.h"
 #include "XvfbServer.h"
-#include "editor/IBitmapControl.h"
 #include "editor/IGraphics.h"
 #include "editor/x11/IMenuPicture.h"
 
@@ -25,20 +25,17 @@ namespace {
 using namespace editorgestures;
 using Ending = X11MenuDriver::Ending;
 
-constexpr int kPanSelector = 10;  // list position in the delay's layout
 constexpr int kDelayKnob = 1;
 const MenuCase kClosedWithoutChoice{"closed without a choice", -1, 0.f};
 
-// The menu as it must look: the selector's own caption of each item's value, in the order of the
-// display texts (Static 0, Circular 2, Ping pong 1), the current choice ticked.
+// The menu as it must look: the display texts written with the editor's atlas, in their order
+// (Static 0, Circular 2, Ping pong 1), the current choice ticked.
 std::unique_ptr<IMemoryBitmap> ExpectedMenu(IGraphics& editor, int ticked) {
-  const auto& selector = dynamic_cast<const IBitmapControl&>(*editor.Control(kPanSelector));
-  const IBitmapStrip& strip = selector.Strip();
   std::vector<IMenuItemPicture> items;
-  for (int frame : {0, 2, 1}) {
-    items.push_back({strip.image, {0, 32 * frame, 64, 32 * frame + 32}, frame == ticked, true, false});
+  for (auto [text, value] : {std::pair{"Static", 0}, std::pair{"Circular", 2}, std::pair{"Ping pong", 1}}) {
+    items.push_back({text, value == ticked, true, false});
   }
-  const IMenuPicture picture(std::move(items));
+  const IMenuPicture picture(std::move(items), editor.Glyphs());
   auto image = IMemoryBitmap::Create(picture.Width(), picture.Height());
   picture.Draw(*image, -1);
   return image;

@@ -3,6 +3,7 @@
 #include <X11/keysym.h>
 
 #include "WindowCapture.h"
+#include "editor/x11/IMenuPicture.h"
 
 namespace x11test {
 namespace {
@@ -83,8 +84,9 @@ void X11MenuDriver::End(Ending ending, int choice, int outsideX, int outsideY) {
       mInput->ReleaseKey(XK_Return);
       break;
     case Ending::DragToItem:
-      // Into the middle of the item's row (one frame pixel, then 32 pixels a caption).
-      mInput->MoveTo(mX + mPicture->Width() / 2, mY + 1 + 32 * choice + 16);
+      // Into the middle of the item's row (one frame pixel, then the rows of the items).
+      mInput->MoveTo(mX + mPicture->Width() / 2,
+                     mY + IMenuPicture::kFramePixels + IMenuPicture::kItemHeight * choice + IMenuPicture::kItemHeight / 2);
       mInput->Release(kLeftButton);
       break;
     case Ending::Escape:

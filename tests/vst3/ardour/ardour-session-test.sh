@@ -63,9 +63,12 @@ plain_session() {
   session plain 0 && check_echoes plain 0 $((96000 - delay_frames)) 1
 }
 automated_session() {
-  # The automation's edge at 72000 is where Ardour puts it within a block or two: the impulses
-  # judged are the first second's, well before it, and those after it.
-  session automated 1 && check_echoes automated 0 48000 1 &&
+  # Ardour does not always hold the automation's value up to its edge at 72000 (now and then it
+  # ramps the wet level down from the start instead): the impulses judged are those of the first
+  # three quarters of a second, whose echoes keep most of their level either way, and those after
+  # the edge. Impulses come every quarter second, so each range holds some wherever the engine's
+  # start puts them.
+  session automated 1 && check_echoes automated 0 36000 1 &&
     check_echoes automated 72001 $((96000 - delay_frames)) 0
 }
 # Ardour itself now and then fails a session on a loaded machine (an abort at exit, a late start

@@ -4,7 +4,7 @@ ardour {
   category = "Utility",
   license = "MIT",
   author = "Tavro Delay tests",
-  description = "Silence with one full-scale impulse at the start of every second, on every channel"
+  description = "Silence with one full-scale impulse at the start of every quarter second, on every channel"
 }
 
 function dsp_ioconfig ()
@@ -22,7 +22,7 @@ function dsp_run (ins, outs, n_samples)
   for c = 1, #outs do
     local out = outs[c]:array()
     for i = 1, n_samples do
-      out[i] = ((position + i - 1) % rate == 0) and 1.0 or 0.0
+      out[i] = ((position + i - 1) % (rate // 4) == 0) and 1.0 or 0.0
     end
   end
   position = position + n_samples
