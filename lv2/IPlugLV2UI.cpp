@@ -112,6 +112,17 @@ void IPlugLV2UI::ApplyEditorValue(int index, double normalised) {
   mWrite(mController, static_cast<uint32_t>(index), sizeof plain, 0, &plain);
 }
 
+void IPlugLV2UI::PresetListChanged() {
+  for (int index = 0; index < ParameterCount(); ++index) {
+    IParameter* parameter = Parameter(index);
+    const auto plain = static_cast<float>(parameter->Value());
+    parameter->Assign(plain);
+    BeginParameterEdit(index);
+    mWrite(mController, static_cast<uint32_t>(index), sizeof plain, 0, &plain);
+    EndParameterEdit(index);
+  }
+}
+
 void IPlugLV2UI::BeginParameterEdit(int index) {
   if (mTouch && Parameter(index)) mTouch->touch(mTouch->handle, static_cast<uint32_t>(index), true);
 }

@@ -46,6 +46,10 @@ public:
   /// The host's touch feature, when it offers one.
   void BeginParameterEdit(int index) override;
   void EndParameterEdit(int index) override;
+  /// After a program was loaded (or renamed) from the editor's program menu: the plug-in hears of
+  /// values only through its ports, so every parameter's value is written to its port, each in a
+  /// gesture of its own, and kept as the port carries it.
+  void PresetListChanged() override;
 
 private:
   static LV2UI_Handle Instantiate(const LV2UI_Descriptor* descriptor, const char* pluginUri,

@@ -3,6 +3,7 @@
 // VST 2 build's editor in the same state, following port events (greying included), and writing
 // plain values with gestures when the user drags a knob; and the parents a host may get wrong.
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -22,6 +23,7 @@
 
 // Xlib last: its macros (None) clash with GoogleTest's names.
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 namespace lv2test {
 namespace {
@@ -230,6 +232,35 @@ TEST_F(UiModuleTest, AKnobDragWritesPlainValuesInsideATouchGesture) {
     EXPECT_TRUE(write.value >= 0.001f && write.value <= 2.f) << write.value << ": a plain delay time";
   }
   EXPECT_GT(mRecord.writes.back().value, mRecord.writes.front().value);
+}
+
+// The editor's program menu loads a program in the UI's model; the plug-in must hear of its values.
+TEST_F(UiModuleTest, AProgramLoadedFromTheEditorsMenuWritesEveryPort) {
+  SetParentToHostWindow();
+  InstantiateInParent();
+  IdleFor(50);
+  x11test::SyntheticInput input(mParent->Connection());
+  if (!input.Available()) GTEST_SKIP() << "the X server has no XTest";
+  // The program menu's plate in the header, then the second item: "Blue Skies".
+  input.MoveTo(kUiX + 320, kUiY + 20);
+  IdleFor(30);
+  input.Click(x11test::kLeftButton);
+  IdleFor(80);
+  for (int step = 0; step < 2; ++step) {
+    input.PressKey(XK_Down);
+    input.ReleaseKey(XK_Down);
+    IdleFor(30);
+  }
+  input.PressKey(XK_Return);
+  input.ReleaseKey(XK_Return);
+  IdleFor(80);
+  std::vector<float> written(kNumParams, std::nanf(""));
+  for (const HostRecord::Write& write : mRecord.writes) {
+    if (write.port < written.size()) written[write.port] = write.value;
+  }
+  for (int port = 0; port < kNumParams; ++port) EXPECT_FALSE(std::isnan(written[port])) << "port " << port;
+  EXPECT_EQ(written[kFeedbackAmount], static_cast<float>(-0.713542)) << "Blue Skies's feedback";
+  EXPECT_EQ(written[kPanMode], static_cast<float>(kPanCircular));
 }
 
 TEST_F(UiModuleTest, AParentDestroyedUnderTheUiIsNoCrash) {
