@@ -18,8 +18,9 @@ std::string BinaryPath(const std::string& path) {
 }  // namespace
 
 Result<std::unique_ptr<PluginModule>> Vst3Module::Open(const std::string& path) {
-  const std::string binary = BinaryPath(path);
   std::error_code unknown;
+  if (!std::filesystem::exists(path, unknown)) return Failure{"cannot load " + path + ": there is no such bundle or file"};
+  const std::string binary = BinaryPath(path);
   if (!std::filesystem::exists(binary, unknown)) {
     return Failure{"cannot load " + path + ": the bundle has no binary for this platform (" + binary + ")"};
   }
