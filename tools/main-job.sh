@@ -30,6 +30,7 @@ for preset in "${presets[@]}"; do
   cmake --preset "$preset" > "build-$preset-configure.log" 2>&1 || { cat "build-$preset-configure.log"; exit 1; }
   rm -f "build-$preset-configure.log"
   cmake --build --preset "$preset" -j "$jobs" --target TavroDelay tavro-host TavroDelayClap tavro-clap-render
+  cmake --build --preset "$preset" -j "$jobs" --target TavroDelayVst3
 done
 # The LV2 bundle, for Linux hosts only.
 cmake --build --preset linux -j "$jobs" --target TavroDelayLv2Bundle
@@ -91,6 +92,19 @@ clap_against_vst() {  # preset
 for preset in "${presets[@]}"; do
   say "every factory program through the $preset CLAP plug-in, against its VST 2 plug-in"
   clap_against_vst "$preset"
+done
+
+# The VST 3 bundle of each target through the command-line host against its VST 2 build: every
+# factory program, one line each (a largest difference of 0 is the same sample for sample).
+vst3_against_vst() {  # preset
+  local preset=$1 tree=build/$1 suffix=.exe run=wine vst=build/$1/TavroDelay.dll
+  [ "$preset" = linux ] && { suffix=; run=; vst=$tree/TavroDelay.so; }
+  wine_in "$tree" cmake "-DRUN=$run" "-DHOST=$tree/tools/host/tavro-host$suffix" "-DVST=$vst" \
+    "-DVST3=$tree/TavroDelay.vst3" "-DWORK=$output/$preset/vst3" -P tests/host/Vst3Renders.cmake | sed -n 's/^-- //p'
+}
+for preset in "${presets[@]}"; do
+  say "every factory program through the $preset VST 3 bundle, against its VST 2 plug-in"
+  vst3_against_vst "$preset"
 done
 
 # The editor as a user sees it: tavro-host's own window, pictured just before it closes. Wine's

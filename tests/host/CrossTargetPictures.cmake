@@ -15,12 +15,7 @@ set(options_sync-and-ping-pong --set "Tempo sync delay time=1/8D" --set "Pan mod
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
-function(run_checked)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${ARGN}\nfailed (${status}): ${out}${err}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/RunChecked.cmake)
 
 set(display_env TAVRO_XVFB_DISPLAYS=${DISPLAYS})
 foreach(state IN LISTS states)

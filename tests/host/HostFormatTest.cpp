@@ -33,7 +33,7 @@ TEST(HostFormat, AVst2LibraryIsKnownByItsEndingInAnyLetterCase) {
 
 TEST(HostFormat, AKindOfFileNoFormatLoadsGetsOneLineAndAFailureStatus) {
   ScratchFolder folder;
-  std::filesystem::create_directories(folder.File("TavroDelay.vst3/Contents"));
+  std::filesystem::create_directories(folder.File("TavroDelay.lv2"));
   // The real library under another format's name: the name decides, the file is not tried.
   std::filesystem::copy_file(kPluginPath, folder.File("TavroDelay.clap"));
   std::filesystem::copy_file(kPluginPath, folder.File("TavroDelay"));
@@ -42,7 +42,7 @@ TEST(HostFormat, AKindOfFileNoFormatLoadsGetsOneLineAndAFailureStatus) {
     std::vector<std::string> args;
   };
   const Case cases[] = {
-      {"a bundle folder", {"info", folder.File("TavroDelay.vst3")}},
+      {"a bundle folder", {"info", folder.File("TavroDelay.lv2")}},
       {"a file of another format", {"render", folder.File("TavroDelay.clap"), "@phrase", folder.File("out.wav")}},
       {"a file whose name has no ending", {"editor", folder.File("TavroDelay")}},
       {"a file to save the state of", {"save", folder.File("TavroDelay.clap"), folder.File("out.fxp")}},
@@ -53,7 +53,7 @@ TEST(HostFormat, AKindOfFileNoFormatLoadsGetsOneLineAndAFailureStatus) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err.rfind("tavro-host: cannot load " + c.args[1] + ": no plug-in format this host knows", 0), 0u)
         << run.err;
-    EXPECT_NE(run.err.find("it loads VST 2.4 plug-ins (.so on Linux, .dll on Windows)\n"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("it loads VST 2.4 plug-ins (.so on Linux, .dll on Windows)"), std::string::npos) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_TRUE(run.out.empty()) << run.out;
     EXPECT_FALSE(std::filesystem::exists(folder.File("out.wav")));

@@ -2,6 +2,7 @@
 
 #include "OutputFile.h"
 #include "Vst2Module.h"
+#include "Vst3Module.h"
 
 namespace {
 
@@ -11,10 +12,15 @@ constexpr PresetFileKind kVst2PresetFiles[] = {
     {".fxb", "the bank", PresetScope::Bank},
 };
 
+// A bundle folder, or a lone binary of that name. VST 3 plug-ins keep their state in the host's
+// project: there is no preset file of the format for this host to save or load.
+constexpr const char* kVst3Extensions[] = {".vst3"};
+
 // Both library endings on every platform: the file is of the format wherever it is, and the
 // platform's loader tells when it cannot load it here.
 constexpr PluginFormat kFormats[] = {
     {"VST 2.4 plug-ins (.so on Linux, .dll on Windows)", kVst2Extensions, kVst2PresetFiles, &Vst2Module::Open},
+    {"VST 3 plug-ins (.vst3 bundles)", kVst3Extensions, {}, &Vst3Module::Open},
 };
 
 // "A", "A and B", "A, B and C" (or "A, B or C").
@@ -46,6 +52,10 @@ Result<const PluginFormat*> ChooseFormat(const std::string& path) {
 }
 
 Result<PresetFileKind> PresetFileKindOf(const PluginFormat& format, const std::string& fileName) {
+  if (format.presetFiles.empty()) {
+    return Failure{std::string("this host keeps no preset files of ") + format.description +
+                   "; save and --preset take VST 2's .fxp and .fxb files"};
+  }
   for (const PresetFileKind& kind : format.presetFiles) {
     if (HasExtension(fileName, kind.extension)) return kind;
   }

@@ -22,6 +22,9 @@ class PluginLibrary final {
   /// The address of an exported function, or null when the library has no such export.
   void* Symbol(const char* name) const;
   const std::string& Path() const { return mPath; }
+  /// The loader's own handle of the library (a dlopen handle, an HMODULE), for formats whose entry
+  /// function takes it.
+  void* NativeHandle() const { return mHandle; }
 
  private:
   PluginLibrary(void* handle, std::string path) : mHandle(handle), mPath(std::move(path)) {}
