@@ -287,6 +287,8 @@ void IPlugCLAP::PushPendingEdits(const clap_output_events* out) noexcept {
   mPending.erase(mPending.begin(), mPending.begin() + static_cast<std::ptrdiff_t>(pushed));
 }
 
+void IPlugCLAP::RequestDisplayUpdate() { NotifyValuesRescanned(); }
+
 void IPlugCLAP::NotifyValuesRescanned() noexcept {
   if (mHostParams && mHostParams->rescan) mHostParams->rescan(mHost, CLAP_PARAM_RESCAN_VALUES);
 }

@@ -90,6 +90,9 @@ public:
   void BeginParameterEdit(int index) override;
   void ReportParameterValue(int index, double normalised) override;
   void EndParameterEdit(int index) override;
+  /// Many values changed at once from the editor (a program loaded from its menu): the host is
+  /// asked to rescan every value. Main thread.
+  void RequestDisplayUpdate() override;
 
 private:
   /// One editor event waiting for the host.

@@ -57,7 +57,8 @@ void IProgramMenuControl::HandleMenuChoice(int index) {
   IPluginLockGuard hold(Plugin()->Lock());
   const int programs = Plugin()->PresetCount();
   if (index < programs) {
-    Plugin()->LoadPreset(index);
+    // Every value may change at once: the host is asked to read them all again.
+    if (Plugin()->LoadPreset(index)) Plugin()->RequestDisplayUpdate();
   } else if (index == programs + kStoreItemOffset) {
     Plugin()->ModifyCurrentPreset("");
   }

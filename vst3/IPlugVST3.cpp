@@ -245,6 +245,8 @@ void IPlugVST3::NotifyHost(int32_t flags) noexcept {
   handler->release();
 }
 
+void IPlugVST3::RequestDisplayUpdate() { NotifyHost(Vst3::kParamValuesChanged); }
+
 void IPlugVST3::ReportProgramLoads() noexcept {
   if (mProgramLoadedInAudio.exchange(false)) NotifyHost(Vst3::kParamValuesChanged);
 }

@@ -132,6 +132,9 @@ public:
   void BeginParameterEdit(int index) override;
   void ReportParameterValue(int index, double normalised) override;
   void EndParameterEdit(int index) override;
+  /// Many values changed at once from the editor (a program loaded from its menu): the host is
+  /// asked to read every value again.
+  void RequestDisplayUpdate() override;
 
   // ---- For the view ----
   /// The editor when this build's window layer opens windows, else null.

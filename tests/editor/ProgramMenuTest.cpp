@@ -42,6 +42,9 @@ TEST(ProgramMenu, ListsEveryProgramAndLoadsTheOneChosen) {
     EXPECT_EQ(menu.flags[128], IChoiceItem::kDivider);
     EXPECT_EQ(menu.texts[129], "Store the settings in this program");
     EXPECT_EQ(editor.fx.Plug().CurrentPresetIndex(), c.currentAfter);
+    const bool loaded = c.choice >= 0 && c.choice < 128;
+    EXPECT_EQ(editor.CallsOf({audioMasterUpdateDisplay}).size(), loaded ? 1u : 0u)
+        << "a program loaded tells the host to read every value again";
   }
 }
 
