@@ -23,9 +23,9 @@ TEST(HostClap, InfoReportsTheDescriptorPortsParametersAndPresets) {
   const HostRun run = RunHostWith({"info", kClapPath});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out.rfind("Tavro Delay\n  id              com.veskaro.tavro-delay\n", 0), 0u) << run.out;
-  for (const char* row : {"input port      Stereo in, 2 channels", "output port     Stereo out, 2 channels",
-                          "parameters      22\n", "presets         128, loaded by index\n", "Delay time",
-                          "clap.preset-load/2    yes\n"}) {
+  for (const char* row :
+       {"input port      Stereo in, 2 channels", "output port     Stereo out, 2 channels", "parameters      22\n",
+        "presets         128, loaded by index\n", "Delay time", "clap.preset-load/2    yes\n"}) {
     EXPECT_NE(run.out.find(row), std::string::npos) << row << "\n" << run.out;
   }
 }
@@ -43,11 +43,16 @@ TEST(HostClap, WhatTheHostCannotDoWithACLAPFileGetsOneLine) {
     std::string message;
   };
   const Case cases[] = {
-      {"a library without the entry record", {"info", notClap}, notClap + " is not a CLAP plug-in: it exports no clap_entry"},
-      {"a program by name, which CLAP does not give", {"info", kClapPath, "--program", "Blue Skies"},
+      {"a library without the entry record",
+       {"info", notClap},
+       notClap + " is not a CLAP plug-in: it exports no clap_entry"},
+      {"a program by name, which CLAP does not give",
+       {"info", kClapPath, "--program", "Blue Skies"},
        "the plug-in has no program named 'Blue Skies'"},
       {"a VST 2 preset file", {"save", kClapPath, folder.File("out.fxp")}, "the file name must end in .clapstate"},
-      {"a state that is not the plug-in's", {"info", kClapPath, "--preset", junk}, "the plug-in did not take the state"},
+      {"a state that is not the plug-in's",
+       {"info", kClapPath, "--preset", junk},
+       "the plug-in did not take the state"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -62,7 +67,8 @@ TEST(HostClap, WhatTheHostCannotDoWithACLAPFileGetsOneLine) {
 TEST(HostClap, ASavedStateGivesBackTheProgramAndTheSettings) {
   ScratchFolder folder;
   const std::string state = folder.File("mine.clapstate");
-  const std::vector<std::string> settings = {"--program", "3", "--set", "Delay time=0.35", "--set", "Pan mode=Ping pong"};
+  const std::vector<std::string> settings = {"--program",       "3",     "--set",
+                                             "Delay time=0.35", "--set", "Pan mode=Ping pong"};
   std::vector<std::string> save = {"save", kClapPath, state};
   save.insert(save.end(), settings.begin(), settings.end());
   const HostRun saved = RunHostWith(save);

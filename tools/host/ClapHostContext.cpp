@@ -86,7 +86,8 @@ void CLAP_CALL ClapHostContext::PresetFailed(const clap_host* host, uint32_t, co
 }
 
 void ClapHostContext::FireTimers(const clap_plugin* plugin) const {
-  const auto* timers = static_cast<const clap_plugin_timer_support*>(plugin->get_extension(plugin, CLAP_EXT_TIMER_SUPPORT));
+  const auto* timers =
+      static_cast<const clap_plugin_timer_support*>(plugin->get_extension(plugin, CLAP_EXT_TIMER_SUPPORT));
   if (!timers || !timers->on_timer) return;
   // A copy: a timer's call may register or unregister timers.
   const std::vector<clap_id> registered = mTimers;

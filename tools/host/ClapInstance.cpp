@@ -28,7 +28,9 @@ class ValueEvents {
   const clap_input_events* List() const { return &mList; }
 
  private:
-  static uint32_t CLAP_CALL Size(const clap_input_events* list) { return static_cast<const ValueEvents*>(list->ctx)->mCount; }
+  static uint32_t CLAP_CALL Size(const clap_input_events* list) {
+    return static_cast<const ValueEvents*>(list->ctx)->mCount;
+  }
   static const clap_event_header* CLAP_CALL Get(const clap_input_events* list, uint32_t index) {
     const auto* self = static_cast<const ValueEvents*>(list->ctx);
     return index < self->mCount ? &self->mEvent.header : nullptr;
@@ -57,8 +59,10 @@ struct ReadPosition {
 
 int64_t CLAP_CALL ReadBytes(const clap_istream* stream, void* buffer, uint64_t size) {
   auto* source = static_cast<ReadPosition*>(stream->ctx);
-  const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(size), source->bytes.size() - source->position);
-  std::copy_n(source->bytes.begin() + static_cast<std::ptrdiff_t>(source->position), count, static_cast<std::uint8_t*>(buffer));
+  const std::size_t count =
+      std::min<std::size_t>(static_cast<std::size_t>(size), source->bytes.size() - source->position);
+  std::copy_n(source->bytes.begin() + static_cast<std::ptrdiff_t>(source->position), count,
+              static_cast<std::uint8_t*>(buffer));
   source->position += count;
   return static_cast<int64_t>(count);
 }
@@ -66,8 +70,8 @@ int64_t CLAP_CALL ReadBytes(const clap_istream* stream, void* buffer, uint64_t s
 }  // namespace
 
 Result<std::unique_ptr<ClapInstance>> ClapInstance::Create(const clap_plugin_factory& factory,
-                                                             const HostSettings& settings, const std::string& path,
-                                                             int presetCount) {
+                                                           const HostSettings& settings, const std::string& path,
+                                                           int presetCount) {
   const clap_plugin_descriptor* descriptor = factory.get_plugin_descriptor(&factory, 0);
   if (!descriptor || !descriptor->id) return Failure{path + ": the factory describes no plug-in"};
   auto host = std::make_unique<ClapHostContext>(settings);
@@ -112,20 +116,19 @@ void ClapInstance::LearnParameters() {
   }
 }
 
-int ClapInstance::LoadEveryPreset() {
+bool ClapInstance::LoadPresetAt(int index) {
   const auto* presets = Extension<clap_plugin_preset_load>(CLAP_EXT_PRESET_LOAD);
-  if (!presets) return 0;
+  return presets && presets->from_location(mPlugin, CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN, nullptr,
+                                           std::to_string(index).c_str());
+}
+
+int ClapInstance::LoadEveryPreset() {
   int count = 0;
-  while (count < kLargestPresetCount &&
-         presets->from_location(mPlugin, CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN, nullptr, std::to_string(count).c_str())) {
-    ++count;
-  }
+  while (count < kLargestPresetCount && LoadPresetAt(count)) ++count;
   return count;
 }
 
-std::string ClapInstance::Name() {
-  return mPlugin->desc && mPlugin->desc->name ? mPlugin->desc->name : "";
-}
+std::string ClapInstance::Name() { return mPlugin->desc && mPlugin->desc->name ? mPlugin->desc->name : ""; }
 
 PluginFacts ClapInstance::Facts() { return DescribeClapPlugin(*this); }
 
@@ -174,11 +177,7 @@ bool ClapInstance::SetParameterFromText(int index, const std::string& text) {
 }
 
 void ClapInstance::SelectProgram(int index) {
-  const auto* presets = Extension<clap_plugin_preset_load>(CLAP_EXT_PRESET_LOAD);
-  if (presets && presets->from_location(mPlugin, CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN, nullptr,
-                                        std::to_string(index).c_str())) {
-    mCurrentPreset = index;
-  }
+  if (LoadPresetAt(index)) mCurrentPreset = index;
 }
 
 std::vector<std::uint8_t> ClapInstance::SavePreset(PresetScope) {
@@ -241,14 +240,17 @@ void ClapInstance::ProcessBlock(Sample** inputs, Sample** outputs, int frames) {
   process.out_events = &kDroppedEvents;
   // A plug-in that could not start processing is silent, as a host's track would be.
   if (!mProcessing || mPlugin->process(mPlugin, &process) == CLAP_PROCESS_ERROR) {
-    for (uint32_t channel = 0; channel < mOutput.channel_count; ++channel) std::fill_n(outputs[channel], frames, Sample(0));
+    for (uint32_t channel = 0; channel < mOutput.channel_count; ++channel)
+      std::fill_n(outputs[channel], frames, Sample(0));
   }
   mHost->AdvanceTransport(frames);
 }
 
 void ClapInstance::Process(float** inputs, float** outputs, int frames) { ProcessBlock(inputs, outputs, frames); }
 
-void ClapInstance::ProcessDouble(double** inputs, double** outputs, int frames) { ProcessBlock(inputs, outputs, frames); }
+void ClapInstance::ProcessDouble(double** inputs, double** outputs, int frames) {
+  ProcessBlock(inputs, outputs, frames);
+}
 
 void ClapInstance::StopProcessing() {
   if (mProcessing) mPlugin->stop_processing(mPlugin);

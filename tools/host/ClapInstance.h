@@ -3,8 +3,8 @@
 // does. Parameters are the plug-in's by their index in its list, their values carried in its own
 // units and shown to the commands normalised over each range. CLAP has no program list: the
 // programs are the presets the plug-in holds and loads by their index (the preset-load extension),
-// found by trying the indexes in turn; the interface names none of them. The state is the one
-// stream of bytes the state extension saves.
+// counted once per file by trying the indexes in turn (ClapModule); the interface names none of
+// them. The state is the one stream of bytes the state extension saves.
 
 #include <cstdint>
 #include <memory>
@@ -98,6 +98,8 @@ class ClapInstance final : public PluginInstance {
   ClapInstance(const clap_plugin* plugin, std::unique_ptr<ClapHostContext> host);
   void LearnPorts();
   void LearnParameters();
+  /// Asks the plug-in to load its preset of that index (its load key is the index in decimal).
+  bool LoadPresetAt(int index);
   double PlainValue(int index);
   double Normalised(int index, double plain) const;
   /// Sets a value in the plug-in's units through flush, as hosts do while not processing.

@@ -29,7 +29,8 @@ Result<std::unique_ptr<PluginInstance>> ClapModule::CreateInstance(const HostSet
     if (!survey) return survey.TakeFailure();
     mPresetCount = (*survey)->LoadEveryPreset();
   }
-  Result<std::unique_ptr<ClapInstance>> instance = ClapInstance::Create(*factory, settings, mLibrary.Path(), *mPresetCount);
+  Result<std::unique_ptr<ClapInstance>> instance =
+      ClapInstance::Create(*factory, settings, mLibrary.Path(), *mPresetCount);
   if (!instance) return instance.TakeFailure();
   return std::unique_ptr<PluginInstance>(std::move(*instance));
 }
