@@ -3,9 +3,11 @@
 # each build's effect record, and renders the host's own phrase through every factory program with
 # the Linux plug-in and with the 32-bit Windows DLL under Wine. Each render gets a spectrogram, and
 # each plug-in a table of peak, RMS and echo tail per program; the LV2 bundle's renders through
-# Debian's lv2apply get a table of their own, each against the VST 2 build's render of its values. Last, the editors of the Linux plug-in
-# and of the 32-bit DLL (under Wine) are pictured, at the defaults and with "Hard Sell", in an X
-# display (Xvfb) of the job's own; the two builds' pictures of one state are the same pixels.
+# Debian's lv2apply get a table of their own, each against the VST 2 build's render of its values;
+# the CLAP file's renders through the command-line host another, against the VST 2 build's. Last,
+# the editors of the Linux plug-in and of the 32-bit DLL (under Wine) are pictured, at the defaults
+# and with "Hard Sell", in an X display (Xvfb) of the job's own; the two builds' pictures of one
+# state are the same pixels.
 #
 # Usage: tools/main-job.sh [OUTPUT_FOLDER]          (default: out/main-job)
 #
@@ -105,6 +107,19 @@ vst3_against_vst() {  # preset
 for preset in "${presets[@]}"; do
   say "every factory program through the $preset VST 3 bundle, against its VST 2 plug-in"
   vst3_against_vst "$preset"
+done
+# The same through the command-line host loading the CLAP file itself: one line per program,
+# identical or the largest difference.
+host_clap_against_vst() {  # preset
+  local preset=$1 tree=build/$1 suffix=.exe run=wine vst=build/$1/TavroDelay.dll
+  [ "$preset" = linux ] && { suffix=; run=; vst=$tree/TavroDelay.so; }
+  wine_in "$tree" cmake "-DRUN=$run" "-DHOST=$tree/tools/host/tavro-host$suffix" "-DVST=$vst" \
+    "-DPLUGIN=$tree/TavroDelay.clap" "-DWORK=$output/$preset/host-clap" -DREPORT_ONLY=ON \
+    -P tests/host/FormatRenders.cmake | sed -n 's/^-- //p'
+}
+for preset in "${presets[@]}"; do
+  say "every factory program through tavro-host with the $preset CLAP plug-in, against its VST 2 plug-in"
+  host_clap_against_vst "$preset"
 done
 
 # The editor as a user sees it: tavro-host's own window, pictured just before it closes. Wine's

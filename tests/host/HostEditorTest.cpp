@@ -14,6 +14,7 @@ namespace {
 
 inline const char* const kFakeEditorPath = TAVRO_FAKE_EDITOR;
 inline const char* const kPreviewPath = TAVRO_PREVIEW_PNG;
+inline const char* const kClapPath = TAVRO_CLAP_PATH;
 
 std::unique_ptr<IMemoryBitmap> ReadPicture(const std::string& path) {
   const std::vector<std::uint8_t> file = ReadBytes(path);
@@ -75,6 +76,35 @@ TEST(HostEditor, PicturesTheDelaysEditorInTheStateAsked) {
       for (int x = 138; x < 232; ++x) differing += !WithinOneStep(picture->Row(y)[x], preview->Row(y)[x]);
     }
     EXPECT_EQ(differing == 0, c.asPreview) << differing << " pixels of the knob differ from the reference";
+  }
+}
+
+// The CLAP build's editor, embedded and served through the host's timers, shows the VST 2 build's
+// pixels in each state.
+TEST(HostEditor, PicturesTheClapEditorAsTheVst2Ones) {
+  ScratchFolder folder;
+  const std::vector<std::string> states[] = {{"--seconds", "0.3"},
+                                             {"--seconds", "0"},
+                                             {"--seconds", "0.3", "--program", "2", "--set", "Delay time=1.5"}};
+  for (const std::vector<std::string>& state : states) {
+    SCOPED_TRACE(state.back());
+    std::unique_ptr<IMemoryBitmap> pictures[2];
+    const char* const plugins[2] = {kPluginPath, kClapPath};
+    for (int i = 0; i < 2; ++i) {
+      std::vector<std::string> args = {"editor", plugins[i], "--screenshot", folder.File("editor.png")};
+      args.insert(args.end(), state.begin(), state.end());
+      const HostRun run = RunHostWith(args);
+      ASSERT_EQ(run.status, 0) << plugins[i] << ": " << run.err;
+      pictures[i] = ReadPicture(folder.File("editor.png"));
+      ASSERT_TRUE(pictures[i]);
+    }
+    ASSERT_EQ(pictures[1]->Width(), pictures[0]->Width());
+    ASSERT_EQ(pictures[1]->Height(), pictures[0]->Height());
+    int differing = 0;
+    for (int y = 0; y < pictures[0]->Height(); ++y) {
+      for (int x = 0; x < pictures[0]->Width(); ++x) differing += pictures[0]->Row(y)[x] != pictures[1]->Row(y)[x];
+    }
+    EXPECT_EQ(differing, 0) << "pixels differ between the two builds' editors";
   }
 }
 

@@ -1,6 +1,6 @@
 // The host tells a plug-in's format by the name of the file or bundle it is given: a VST 2 library
-// by its ending in any letter case, and any other kind of file with one line naming the formats it
-// loads, before anything is loaded.
+// by its ending in any letter case, a CLAP file by its ending, and any other kind of file with one
+// line naming the formats it loads, before anything is loaded.
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ TEST(HostFormat, AKindOfFileNoFormatLoadsGetsOneLineAndAFailureStatus) {
   ScratchFolder folder;
   std::filesystem::create_directories(folder.File("TavroDelay.lv2"));
   // The real library under another format's name: the name decides, the file is not tried.
-  std::filesystem::copy_file(kPluginPath, folder.File("TavroDelay.clap"));
+  std::filesystem::copy_file(kPluginPath, folder.File("TavroDelay.ttl"));
   std::filesystem::copy_file(kPluginPath, folder.File("TavroDelay"));
   struct Case {
     const char* name;
@@ -43,9 +43,9 @@ TEST(HostFormat, AKindOfFileNoFormatLoadsGetsOneLineAndAFailureStatus) {
   };
   const Case cases[] = {
       {"a bundle folder", {"info", folder.File("TavroDelay.lv2")}},
-      {"a file of another format", {"render", folder.File("TavroDelay.clap"), "@phrase", folder.File("out.wav")}},
+      {"a file of another format", {"render", folder.File("TavroDelay.ttl"), "@phrase", folder.File("out.wav")}},
       {"a file whose name has no ending", {"editor", folder.File("TavroDelay")}},
-      {"a file to save the state of", {"save", folder.File("TavroDelay.clap"), folder.File("out.fxp")}},
+      {"a file to save the state of", {"save", folder.File("TavroDelay.ttl"), folder.File("out.fxp")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -54,6 +54,7 @@ TEST(HostFormat, AKindOfFileNoFormatLoadsGetsOneLineAndAFailureStatus) {
     EXPECT_EQ(run.err.rfind("tavro-host: cannot load " + c.args[1] + ": no plug-in format this host knows", 0), 0u)
         << run.err;
     EXPECT_NE(run.err.find("it loads VST 2.4 plug-ins (.so on Linux, .dll on Windows)"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("CLAP plug-ins (.clap)\n"), std::string::npos) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_TRUE(run.out.empty()) << run.out;
     EXPECT_FALSE(std::filesystem::exists(folder.File("out.wav")));

@@ -23,7 +23,7 @@ struct OptionDecl {
 };
 
 constexpr OptionDecl kOptions[] = {
-    {"--preset", true, kStateOptions, "--preset FILE", "load a .fxp or .fxb file"},
+    {"--preset", true, kStateOptions, "--preset FILE", "load a .fxp or .fxb file (VST 2) or a .clapstate file (CLAP)"},
     {"--program", true, kStateOptions, "--program N|NAME", "select a program by number or by name"},
     {"--set", true, kStateOptions, "--set NAME=VALUE",
      "set a parameter to one of its display texts or to a number within\nits range, in its own units"},

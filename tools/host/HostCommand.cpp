@@ -12,7 +12,8 @@ constexpr HostCommand kCommands[] = {
     {"render", "PLUGIN INPUT OUTPUT", kStateOptions | kRenderOptions, RunRender,
      "render a WAV file (INPUT @phrase: the host's own phrase)"},
     {"save", "PLUGIN FILE", kStateOptions, RunSave,
-     "save the plug-in's state: FILE.fxp one program, FILE.fxb the bank"},
+     "save the plug-in's state: FILE.fxp one program, FILE.fxb the bank\n"
+     "(VST 2); FILE.clapstate the whole state (CLAP)"},
     {"tour", "PLUGIN FOLDER", kRenderOptions, RunTour,
      "render the phrase through every program with a name of its own,\n"
      "write FOLDER/NNN-name.wav and print peak, RMS and echo tail"},

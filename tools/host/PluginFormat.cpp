@@ -1,5 +1,6 @@
 #include "PluginFormat.h"
 
+#include "ClapModule.h"
 #include "OutputFile.h"
 #include "Vst2Module.h"
 #include "Vst3Module.h"
@@ -15,12 +16,19 @@ constexpr PresetFileKind kVst2PresetFiles[] = {
 // A bundle folder, or a lone binary of that name. VST 3 plug-ins keep their state in the host's
 // project: there is no preset file of the format for this host to save or load.
 constexpr const char* kVst3Extensions[] = {".vst3"};
+constexpr const char* kClapExtensions[] = {".clap"};
+// CLAP has no preset file of its own; its state extension saves the whole state as one stream,
+// which a file holds as it is and hands back whole.
+constexpr PresetFileKind kClapPresetFiles[] = {
+    {".clapstate", "the whole state", PresetScope::Bank},
+};
 
 // Both library endings on every platform: the file is of the format wherever it is, and the
 // platform's loader tells when it cannot load it here.
 constexpr PluginFormat kFormats[] = {
     {"VST 2.4 plug-ins (.so on Linux, .dll on Windows)", kVst2Extensions, kVst2PresetFiles, &Vst2Module::Open},
     {"VST 3 plug-ins (.vst3 bundles)", kVst3Extensions, {}, &Vst3Module::Open},
+    {"CLAP plug-ins (.clap)", kClapExtensions, kClapPresetFiles, &ClapModule::Open},
 };
 
 // "A", "A and B", "A, B and C" (or "A, B or C").
