@@ -63,12 +63,12 @@ configure_and_build() {  # preset, build tree, targets...
   fi
 }
 
-# One fuzz target for its share of the time, from its corpus folders that exist; its exit status
-# goes to <log>.status.
-fuzz_target() {  # name, program, seconds, log, corpus folders...
-  local name=$1 program=$2 seconds=$3 log=$4 artifacts=${prefix}fuzz/fuzz-artifacts/$1/
+# One fuzz target for its share of the time, from those of its corpus folders that exist. Its log
+# is <tree>/fuzz-<name>.log, its exit status goes to <log>.status.
+fuzz_target() {  # tree, name, program, seconds, corpus folders...
+  local tree=$1 name=$2 program=$3 seconds=$4
   shift 4
-  local folders=() folder status=0
+  local log=$tree/fuzz-$name.log artifacts=$tree/fuzz-artifacts/$name/ folders=() folder status=0
   for folder in "$@"; do [ -d "$folder" ] && folders+=("$folder"); done
   mkdir -p "$artifacts"
   "$program" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2560 -print_final_stats=1 \
@@ -119,9 +119,8 @@ run_fuzz() {
       running=$(( running - 1 ))
     fi
     mkdir -p "$corpus/work/${names[i]}"
-    fuzz_target "${names[i]}" "${programs[i]}" "$seconds" "$tree/fuzz-${names[i]}.log" \
-        "$corpus/work/${names[i]}" "$corpus/seeds/${names[i]}" ${seed_folders[i]:+"${seed_folders[i]}"} \
-        "$here/tests/fuzz/regressions/${names[i]}" &
+    fuzz_target "$tree" "${names[i]}" "${programs[i]}" "$seconds" "$corpus/work/${names[i]}" \
+        "$corpus/seeds/${names[i]}" ${seed_folders[i]:+"${seed_folders[i]}"} "$here/tests/fuzz/regressions/${names[i]}" &
     running=$(( running + 1 ))
   done
   wait

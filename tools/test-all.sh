@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Every test: sets the machine up, builds Linux and both Windows targets with warnings as errors,
 # runs each tree's tests (the Windows ones under Wine, each tree in its own Wine prefix, and the
-# Linux renders compared with the Windows ones), then the reliability checks: fuzzing, the whole
-# native suite under AddressSanitizer with UndefinedBehaviorSanitizer and under ThreadSanitizer,
-# and the soak, all bounded in time (tools/reliability.sh --long runs them for longer).
+# Linux renders compared with the Windows ones), the entry point tests of a build without a window
+# layer, then each reliability check of tools/reliability.sh as a step of its own: fuzzing, the
+# native suite under AddressSanitizer with UndefinedBehaviorSanitizer and under ThreadSanitizer
+# (the tests their presets keep), and the soak, all bounded in time (tools/reliability.sh --long
+# runs them for longer). Prints the time of each step at the end; ctest prints each test's.
 #
 # Usage: tools/test-all.sh
 #
