@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
-# Reliability checks of the plug-in: fuzzing, the whole native test suite under AddressSanitizer
-# with UndefinedBehaviorSanitizer and under ThreadSanitizer, and the soak. CI runs the bounded form
-# (a minute per fuzz target, a minute of soak); --long runs ten minutes per fuzz target and a long
-# soak. Any crash, sanitizer report, leak, broken rule or allocation while processing fails.
+# Reliability checks of the plug-in: fuzzing, the native test suite under AddressSanitizer with
+# UndefinedBehaviorSanitizer and under ThreadSanitizer, and the soak. CI runs the bounded form
+# (four minutes of fuzzing shared by all fuzz targets, a minute of soak); --long runs ten minutes
+# per fuzz target and a long soak. Any crash, sanitizer report, leak, broken rule or allocation
+# while processing fails.
+#
+# The fuzz targets are those the fuzz tree lists in fuzzers.txt, run TAVRO_JOBS at a time, each for
+# its share of the fuzzing time, from its seeds and its saved reproducers (always replayed first).
+# The sanitizer trees build and run the tests their presets keep: linux-asan every test but the
+# scripts' checks, linux-tsan the programs that run threads of their own.
 #
 # Usage: tools/reliability.sh [--long] [fuzz] [asan] [tsan] [soak]    (no part named: all four)
 #
 # Environment:
-#   TAVRO_FUZZ_SECONDS   seconds per fuzz target (default 60, with --long 600)
-#   TAVRO_JOBS           parallel build and test jobs (default: the smaller of 4 and the core count)
+#   TAVRO_FUZZ_SECONDS   the fuzzing time shared by all fuzz targets (default 240; with --long,
+#                        600 seconds per target)
+#   TAVRO_JOBS           parallel build, test and fuzzing jobs (default: the smaller of 4 and the
+#                        core count)
 #   TAVRO_BUILD_PREFIX   build trees are <prefix><preset> (default build/: the presets' own trees,
 #                        so trees CI has built already are reused)
 set -euo pipefail
@@ -22,7 +30,7 @@ for argument in "$@"; do
   case "$argument" in
     --long) long=1 ;;
     fuzz|asan|tsan|soak) parts+=("$argument") ;;
-    -h|--help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "reliability.sh: unknown argument '$argument' (try --help)" >&2; exit 2 ;;
   esac
 done
@@ -31,8 +39,6 @@ done
 cores=$(nproc 2>/dev/null || echo 2)
 jobs=${TAVRO_JOBS:-$(( cores < 4 ? cores : 4 ))}
 prefix=${TAVRO_BUILD_PREFIX:-build/}
-fuzz_seconds=${TAVRO_FUZZ_SECONDS:-$(( long ? 600 : 60 ))}
-fuzz_targets=(program_chunk bank_chunk state_readers host_texts dispatcher_sequence)
 
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
@@ -40,7 +46,7 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$here/tests/tsan-suppressions.txt"
 
 summary=()
-note() { summary+=("$1"); echo "== $1"; }
+note() { summary+=("$*"); echo "== $*"; }
 
 # The parts run as `part || status=1`, and inside such a list bash ignores `set -e`: every step
 # below passes its failure on itself, with `|| return 1`.
@@ -57,11 +63,22 @@ configure_and_build() {  # preset, build tree, targets...
   fi
 }
 
+# One fuzz target for its share of the time, from those of its corpus folders that exist. Its log
+# is <tree>/fuzz-<name>.log, its exit status goes to <log>.status.
+fuzz_target() {  # tree, name, program, seconds, corpus folders...
+  local tree=$1 name=$2 program=$3 seconds=$4
+  shift 4
+  local log=$tree/fuzz-$name.log artifacts=$tree/fuzz-artifacts/$name/ folders=() folder status=0
+  for folder in "$@"; do [ -d "$folder" ] && folders+=("$folder"); done
+  mkdir -p "$artifacts"
+  "$program" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2560 -print_final_stats=1 \
+      -artifact_prefix="$artifacts" "${folders[@]}" > "$log" 2>&1 || status=$?
+  echo "$status" > "$log.status"
+}
+
 run_fuzz() {
   local tree=${prefix}fuzz
-  local targets=(TavroDelay fuzz_seed_writer fuzz_regressions)
-  for t in "${fuzz_targets[@]}"; do targets+=("fuzz_$t"); done
-  configure_and_build fuzz "$tree" "${targets[@]}" || return 1
+  configure_and_build fuzz "$tree" tavro_fuzzers || return 1
 
   # The saved reproducers and the seeds first, in this build: some faults show only in it.
   if ! "$tree/tests/fuzz/fuzz_regressions" > "$tree/fuzz-regressions.log" 2>&1; then
@@ -74,35 +91,68 @@ run_fuzz() {
   local corpus=$tree/fuzz-corpus
   rm -rf "$corpus/seeds"
   "$tree/tests/fuzz/fuzz_seed_writer" "$corpus/seeds" || return 1
-  local total=0 failed=0
-  for t in "${fuzz_targets[@]}"; do
-    mkdir -p "$corpus/work/$t" "$tree/fuzz-artifacts/$t"
-    local log=$tree/fuzz-$t.log status=0
-    "$tree/tests/fuzz/fuzz_$t" -max_total_time="$fuzz_seconds" -timeout=30 -rss_limit_mb=2560 \
-        -print_final_stats=1 -artifact_prefix="$tree/fuzz-artifacts/$t/" \
-        "$corpus/work/$t" "$corpus/seeds/$t" > "$log" 2>&1 || status=$?
-    local runs
+  local names=() programs=() seed_folders=() name program seed_folder
+  while IFS=$'\t' read -r name program seed_folder; do
+    names+=("$name"); programs+=("$program"); seed_folders+=("$seed_folder")
+  done < "$tree/fuzzers.txt"
+  local count=${#names[@]}
+  [ "$count" -gt 0 ] || { note "fuzz: $tree/fuzzers.txt lists no fuzz target"; return 1; }
+
+  # Every target gets the same share; with more targets each gets less, the time stays the same.
+  local parallel=$(( jobs < count ? jobs : count )) seconds
+  if [ -n "${TAVRO_FUZZ_SECONDS:-}" ]; then
+    seconds=$(( TAVRO_FUZZ_SECONDS * parallel / count ))
+  elif [ "$long" -eq 1 ]; then
+    seconds=600
+  else
+    seconds=$(( 240 * parallel / count ))
+  fi
+  [ "$seconds" -gt 0 ] || seconds=1
+  note "fuzz: $count targets, $parallel at a time, ${seconds}s each"
+
+  # The first folder takes what the fuzzer finds; the others are read: the seeds the seed writer
+  # made for the target, the folder its build names, and the saved reproducers.
+  local i running=0
+  for i in "${!names[@]}"; do
+    if [ "$running" -ge "$parallel" ]; then
+      wait -n
+      running=$(( running - 1 ))
+    fi
+    mkdir -p "$corpus/work/${names[i]}"
+    fuzz_target "$tree" "${names[i]}" "${programs[i]}" "$seconds" "$corpus/work/${names[i]}" \
+        "$corpus/seeds/${names[i]}" ${seed_folders[i]:+"${seed_folders[i]}"} "$here/tests/fuzz/regressions/${names[i]}" &
+    running=$(( running + 1 ))
+  done
+  wait
+
+  local total=0 failed=0 log runs status
+  for name in "${names[@]}"; do
+    log=$tree/fuzz-$name.log
+    status=$(cat "$log.status" 2>/dev/null || echo 1)
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     runs=${runs:-0}
     total=$(( total + runs ))
     if [ "$status" -ne 0 ]; then
       failed=1
       tail -60 "$log"
-      note "fuzz $t: FAILED after $runs executions (exit $status); reproducer in $tree/fuzz-artifacts/$t/ -" \
-           "keep it as tests/fuzz/regressions/$t/<name> once the fault is mended"
+      note "fuzz $name: FAILED after $runs executions (exit $status); reproducer in $tree/fuzz-artifacts/$name/ -" \
+           "keep it as tests/fuzz/regressions/$name/<name> once the fault is mended"
     else
-      note "fuzz $t: $runs executions in ${fuzz_seconds}s, no crash, no sanitizer report, no leak"
+      note "fuzz $name: $runs executions in ${seconds}s, no crash, no sanitizer report, no leak"
     fi
   done
   note "fuzz total: $total executions"
   return $failed
 }
 
+# The tests the preset keeps (see CMakePresets.json), and only what they need built.
 run_sanitized_suite() {  # preset
   local preset=$1 tree=${prefix}$1
-  configure_and_build "$preset" "$tree" || return 1
+  configure_and_build "$preset" "$tree" tavro_tests || return 1
   ctest --test-dir "$tree" --output-on-failure -j "$jobs" --timeout 900 || return 1
-  note "$preset: the whole native test suite passed"
+  local count
+  count=$(ctest --test-dir "$tree" -N | sed -n 's/^Total Tests: *//p')
+  note "$preset: its $count tests passed"
 }
 
 run_soak() {

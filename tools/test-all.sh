@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Every test: sets the machine up, builds Linux and both Windows targets with warnings as errors,
 # runs each tree's tests (the Windows ones under Wine, each tree in its own Wine prefix, and the
-# Linux renders compared with the Windows ones), then the reliability checks: fuzzing, the whole
-# native suite under AddressSanitizer with UndefinedBehaviorSanitizer and under ThreadSanitizer,
-# and the soak, all bounded in time (tools/reliability.sh --long runs them for longer).
+# Linux renders compared with the Windows ones), the entry point tests of a build without a window
+# layer, then each reliability check of tools/reliability.sh as a step of its own: fuzzing, the
+# native suite under AddressSanitizer with UndefinedBehaviorSanitizer and under ThreadSanitizer
+# (the tests their presets keep), and the soak, all bounded in time (tools/reliability.sh --long
+# runs them for longer). Prints the time of each step at the end; ctest prints each test's.
 #
 # Usage: tools/test-all.sh
 #
@@ -54,15 +56,15 @@ step "build linux" configure_and_build linux "-DTAVRO_WINDOWS_TREES=$here/build/
 step "test linux" run_tests linux
 step "test win32 (Wine)" run_tests win32
 step "test win64 (Wine)" run_tests win64
-# A build without a window layer keeps the record as it was: no editor claimed.
+# A build without a window layer keeps the record as it was: no editor claimed (its preset keeps
+# the tests of the entry points only, and builds what they need).
 no_window_layer() {
-  cmake --preset linux-none > build-linux-none-configure.log 2>&1 || { cat build-linux-none-configure.log; return 1; }
-  rm -f build-linux-none-configure.log
-  cmake --build --preset linux-none -j "$jobs" --target TavroDelay vst_entry_tests
-  ctest --preset linux-none -R '^vst_entry_tests$' --timeout 900
+  configure_and_build linux-none && run_tests linux-none
 }
 step "linux without editor" no_window_layer
-step "reliability" bash tools/reliability.sh
+for part in fuzz asan tsan soak; do
+  step "reliability: $part" bash tools/reliability.sh "$part"
+done
 
 printf '\ntime per step:\n'
 printf '  %s\n' "${timings[@]}"
