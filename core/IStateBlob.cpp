@@ -42,8 +42,10 @@ public:
   bool Text(std::string* text) { return Check(mChunk.GetText(text, mPosition)); }
   /// A count that the rest of the section can hold at least minimumBytes each of.
   bool Count(int32_t* count, int minimumBytes) {
-    return Int32(count) && *count >= 0 && int64_t{*count} * minimumBytes <= mEnd - mPosition;
+    return Int32(count) && *count >= 0 && Holds(int64_t{*count} * minimumBytes);
   }
+  /// Whether that many bytes are left in the section: checked before anything is sized for them.
+  bool Holds(int64_t bytes) const { return bytes <= mEnd - mPosition; }
 
 private:
   bool Check(int next) {
@@ -78,6 +80,7 @@ bool ReadBank(SectionReader& section, std::vector<StagedSlot>& slots) {
     if (!section.Text(&slot.name) || !section.Byte(&flag)) return false;
     slot.initialised = flag != 0;
     if (!slot.initialised) continue;
+    if (!section.Holds(int64_t{valuesPerSlot} * int64_t{sizeof(double)})) return false;
     slot.values.resize(static_cast<std::size_t>(valuesPerSlot));
     for (double& value : slot.values) {
       if (!section.Double(&value)) return false;

@@ -163,6 +163,11 @@ TEST(StateBlob, NothingButAWholeBlobChangesTheStateInEffect) {
     if (std::memcmp(&programOutside[at], "GORP", 4) == 0) programOutside[at + 8] = kSlots;
   }
   broken.push_back(programOutside);
+  std::vector<uint8_t> hugeSlots = whole;
+  // The bank's values per slot (after its tag, size and slot count): more than the section holds.
+  hugeSlots[24] = hugeSlots[25] = hugeSlots[26] = 0xff;
+  hugeSlots[27] = 0x7f;
+  broken.push_back(hugeSlots);
   std::vector<uint8_t> hugeSection = whole;
   hugeSection[16] = 0xff;  // the first section's size
   hugeSection[17] = 0xff;
