@@ -115,6 +115,7 @@ void IPlugCLAP::LookUpHostExtensions() noexcept {
   mHostThreadCheck = HostExtension<clap_host_thread_check>(CLAP_EXT_THREAD_CHECK);
   mHostTimers = HostExtension<clap_host_timer_support>(CLAP_EXT_TIMER_SUPPORT);
   mHostDescriptors = HostExtension<clap_host_posix_fd_support>(CLAP_EXT_POSIX_FD_SUPPORT);
+  mHostGui = HostExtension<clap_host_gui>(CLAP_EXT_GUI);
   mHostPresetLoad = HostExtension<clap_host_preset_load>(CLAP_EXT_PRESET_LOAD);
   if (!mHostPresetLoad) mHostPresetLoad = HostExtension<clap_host_preset_load>(CLAP_EXT_PRESET_LOAD_COMPAT);
 }

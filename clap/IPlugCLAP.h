@@ -72,6 +72,9 @@ public:
   bool IsWindowApiSupported(const char* api, bool floating) noexcept;
   bool CreateGui(const char* api, bool floating) noexcept;
   void DestroyGui() noexcept;
+  /// The host's scale, taken as the editor's nearest; with the window open, a size that changed
+  /// with it is asked of the host (see AdoptEditorSize). False before create.
+  bool SetGuiScale(double scale) noexcept;
   bool GuiSize(uint32_t* width, uint32_t* height) noexcept;
   bool SetGuiSize(uint32_t width, uint32_t height) noexcept;
   bool SetGuiParent(const clap_window* window) noexcept;
@@ -93,6 +96,13 @@ public:
   /// Many values changed at once from the editor (a program loaded from its menu): the host is
   /// asked to rescan every value. Main thread.
   void RequestDisplayUpdate() override;
+  /// The host's gui request_resize: true when it took the size. False without the host's gui
+  /// extension. Main thread, plugin lock not held.
+  bool RequestEditorResize(int width, int height) override;
+  /// With the window open, a size the editor took (after the host's scale) is asked of the host,
+  /// unless its window has that size already or it has not asked the size yet. Main thread,
+  /// plugin lock held.
+  void AdoptEditorSize(int width, int height) override;
 
 private:
   /// One editor event waiting for the host.
@@ -142,6 +152,7 @@ private:
   const clap_host_thread_check* mHostThreadCheck = nullptr;
   const clap_host_timer_support* mHostTimers = nullptr;
   const clap_host_posix_fd_support* mHostDescriptors = nullptr;
+  const clap_host_gui* mHostGui = nullptr;
   const clap_host_preset_load* mHostPresetLoad = nullptr;
   bool mInitialised = false;
   bool mActive = false;
@@ -166,4 +177,7 @@ private:
   bool mWindowOpen = false;
   clap_id mTimer = CLAP_INVALID_ID;
   int mRegisteredDescriptor = -1;
+  /// The size of the host's window around the editor, as the host last learnt or took it.
+  uint32_t mHostWindowWidth = 0;
+  uint32_t mHostWindowHeight = 0;
 };

@@ -1,7 +1,8 @@
 // The editor embedded in the host's window: a Windows window handle or an X11 window id, at the
-// editor's fixed size, served on the host's main thread by a host timer and, on X11, by the
-// connection's descriptor whenever the X server has something for it. The window exists
-// while the editor is shown: hiding closes it, showing opens it again in the same parent.
+// editor's size at its scale (the host's, or the user's choice asked of the host), served on the
+// host's main thread by a host timer and, on X11, by the connection's descriptor whenever the X
+// server has something for it. The window exists while the editor is shown: hiding closes it,
+// showing opens it again in the same parent.
 #include <cstring>
 
 #include "clap/IClapTables.h"
@@ -43,8 +44,10 @@ void CLAP_CALL GuiDestroy(const clap_plugin* plugin) {
   if (IPlugCLAP* plug = Gui(plugin)) plug->DestroyGui();
 }
 
-// Sizes are the editor's own pixels; the host's scale is not applied.
-bool CLAP_CALL GuiSetScale(const clap_plugin*, double) { return false; }
+bool CLAP_CALL GuiSetScale(const clap_plugin* plugin, double scale) {
+  IPlugCLAP* plug = Gui(plugin);
+  return plug && plug->SetGuiScale(scale);
+}
 
 bool CLAP_CALL GuiGetSize(const clap_plugin* plugin, uint32_t* width, uint32_t* height) {
   IPlugCLAP* plug = Gui(plugin);
@@ -126,12 +129,40 @@ void IPlugCLAP::DestroyGui() noexcept {
   mParentWindow = nullptr;
 }
 
+bool IPlugCLAP::SetGuiScale(double scale) noexcept {
+  CheckThread(ThreadRole::Main, "gui.set_scale");
+  if (!mGuiCreated) return false;
+  IPluginLockGuard hold(Lock());
+  Editor()->SetContentScale(scale);
+  return true;
+}
+
 bool IPlugCLAP::GuiSize(uint32_t* width, uint32_t* height) noexcept {
   CheckThread(ThreadRole::Main, "gui.get_size");
   if (!mGuiCreated || !width || !height) return false;
   *width = static_cast<uint32_t>(Editor()->Width());
   *height = static_cast<uint32_t>(Editor()->Height());
+  // The host sizes its window from this answer.
+  mHostWindowWidth = *width;
+  mHostWindowHeight = *height;
   return true;
+}
+
+bool IPlugCLAP::RequestEditorResize(int width, int height) {
+  if (!mHostGui || !mHostGui->request_resize || width <= 0 || height <= 0) return false;
+  const auto ownWidth = static_cast<uint32_t>(width);
+  const auto ownHeight = static_cast<uint32_t>(height);
+  if (!mHostGui->request_resize(mHost, ownWidth, ownHeight)) return false;
+  mHostWindowWidth = ownWidth;
+  mHostWindowHeight = ownHeight;
+  return true;
+}
+
+void IPlugCLAP::AdoptEditorSize(int width, int height) {
+  // A host that has not asked the size yet will ask it (get_size) before it sizes its window.
+  if (!mWindowOpen || mHostWindowWidth == 0) return;
+  if (static_cast<uint32_t>(width) == mHostWindowWidth && static_cast<uint32_t>(height) == mHostWindowHeight) return;
+  RequestEditorResize(width, height);
 }
 
 bool IPlugCLAP::SetGuiSize(uint32_t width, uint32_t height) noexcept {
@@ -169,6 +200,9 @@ bool IPlugCLAP::OpenGuiWindow() noexcept {
   }
   mWindowOpen = true;
   StartServingWindow();
+  // A size the editor took while its window opened (the monitor's scale) is asked of the host.
+  IPluginLockGuard hold(Lock());
+  AdoptEditorSize(Editor()->Width(), Editor()->Height());
   return true;
 }
 

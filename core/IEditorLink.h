@@ -41,8 +41,11 @@ public:
   /// The scale the host asks the editor to draw at: its content scale factor, the GUI scale, the
   /// Windows monitor's DPI over 96, the scale a Linux host passes through its own call. The editor
   /// takes the nearest scale it draws at (for 0, a negative number, NaN or anything above 4 too)
-  /// and answers it; Width() and Height() follow the scale taken. The editor draws at scale 1
-  /// only, so far: every request is taken as 1 and changes nothing. User-interface thread, plugin
-  /// lock held.
+  /// and answers it; Width() and Height() follow the scale taken. An editor without scales takes
+  /// every request as 1. User-interface thread, plugin lock held.
   virtual double SetContentScale(double) { return 1.0; }
+  /// The plugin base restored the user's choice of scale (IPlugBase::EditorScaleChoice) from a
+  /// saved state: a closed editor takes it now, so that the next opening is at that size; an open
+  /// one at its next opening. A host's scale holds over it. Plugin lock held.
+  virtual void TakeRememberedScale() {}
 };

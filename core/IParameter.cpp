@@ -23,14 +23,15 @@ int WholePart(double value) noexcept {
 // Texts longer than this are read no further: no number needs more.
 constexpr std::size_t kNumberTextBytes = 64;
 
-// The leading decimal number of a text (0 when there is none). False for a number that is not
-// finite.
-bool ParseLeadingNumber(const char* text, double* value) noexcept {
+// The leading decimal number of a text: 0 when there is none, unless a number is required. False
+// for a number that is not finite.
+bool ParseLeadingNumber(const char* text, double* value, bool numberRequired) noexcept {
   char bounded[kNumberTextBytes];
   CopyText(bounded, text);
   char* end = nullptr;
   const double number = std::strtod(bounded, &end);
   if (end == bounded) {
+    if (numberRequired) return false;
     *value = 0.0;
     return true;
   }
@@ -95,7 +96,16 @@ int IParameter::StepCount() const noexcept {
 bool IParameter::ValueFromText(const char* text, double* value) const noexcept {
   if (!text || !value) return false;
   if (ValueTextCount() > 0) return ValueForText(text, value);
-  return ParseLeadingNumber(text, value);
+  return ParseLeadingNumber(text, value, false);
+}
+
+bool IParameter::ValueFromTypedText(const char* text, double* value) const noexcept {
+  if (!text || !value) return false;
+  double named = 0.0;
+  const bool read = ValueTextCount() > 0 ? ValueForText(text, &named) : ParseLeadingNumber(text, &named, true);
+  if (!read) return false;
+  *value = std::clamp(named, mMin, mMax);
+  return true;
 }
 
 double IParameter::NormalisedValue() const noexcept { return Normalise(mValue); }

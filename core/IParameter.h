@@ -80,6 +80,12 @@ public:
   /// "1e999") or a null text: such texts are never stored.
   bool ValueFromText(const char* text, double* value) const noexcept;
 
+  /// What a user typed, read as ValueFromText reads it but stricter, since a typed text that names
+  /// nothing must change nothing: a text without a leading number (an empty one among them) is no
+  /// value either, rather than 0. The value is limited to [min, max]. False, *value untouched,
+  /// for every text that is no value.
+  bool ValueFromTypedText(const char* text, double* value) const noexcept;
+
   /// The plain value a normalised one (limited to 0..1) stands for: through the shape, snapped to
   /// the step grid unless Continuous, limited to the range; what AssignNormalised stores. A NaN
   /// gives the current value.

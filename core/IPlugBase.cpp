@@ -402,3 +402,17 @@ void IPlugBase::SpareNotice() {}
 void IPlugBase::PresetListChanged() {}
 
 bool IPlugBase::ChangeBlockSize(int frames) { return SetBlockSize(frames); }
+
+bool IPlugBase::RequestEditorResize(int, int) { return false; }
+
+void IPlugBase::RememberEditorScale(double scale) noexcept {
+  mEditorScaleChoice = scale;
+  mEditorScaleChosen = true;
+}
+
+void IPlugBase::RestoreEditorScale(double scale) {
+  // Written so that a NaN fails the test.
+  if (!(scale > 0.0) || !std::isfinite(scale)) return;
+  RememberEditorScale(scale);
+  if (mEditor) mEditor->TakeRememberedScale();
+}

@@ -231,6 +231,9 @@ public:
   /// Stores the current values in the current slot; a non-empty name (cut to 255 bytes) renames it.
   /// False when there is no current slot or memory ran out.
   bool ModifyCurrentPreset(const char* name);
+  /// Gives the slot a new name (cut to 255 bytes) and keeps the values it holds. False outside the
+  /// slots or for an empty name.
+  bool RenamePreset(int index, const char* name);
   /// Makes a factory preset in the first free slot: the given values, the current value for every
   /// parameter not named (a later entry for an index wins, indexes outside the table are ignored).
   /// Values are stored as given and limited to the range when loaded. Never changes a parameter.
@@ -330,6 +333,23 @@ public:
   /// The same size changes nothing. Sizes outside 1..kMaxBlockSize, or memory running out, change
   /// nothing either and give false; the old buffers stay in use. Plugin lock held.
   virtual bool ChangeBlockSize(int frames);
+  /// The editor asks the host to give its window a new size in pixels, because the user chose
+  /// another scale for it. True when the host took the size: the editor then draws at it. False
+  /// leaves the editor at its size (a host that refuses, or a format without such a request, as
+  /// here in the base). User-interface thread, plugin lock not held.
+  virtual bool RequestEditorResize(int width, int height);
+
+  // ---- The user's choice of the editor's scale (plugin lock held) ----
+  /// The scale the user chose last in the editor, 1 until chosen; kept while the plug-in is loaded
+  /// and, in the formats that save a state blob, in the blob (IStateBlob's "editor scale").
+  double EditorScaleChoice() const noexcept { return mEditorScaleChoice; }
+  /// True once the user chose a scale, or a saved state brought one.
+  bool EditorScaleChosen() const noexcept { return mEditorScaleChosen; }
+  /// The editor's record of a choice the host agreed to.
+  void RememberEditorScale(double scale) noexcept;
+  /// A choice from a saved state: remembered, and the editor takes it (IEditorLink::
+  /// TakeRememberedScale). A value that is not a positive number is ignored.
+  void RestoreEditorScale(double scale);
 
 protected:
   /// The work of ChangeBlockSize without the virtual call, for the adapter's constructor.
@@ -369,6 +389,8 @@ private:
   int32_t mTailSize = 0;
   IHostTransport mHostTransport;
   std::unique_ptr<IEditorLink> mEditor;
+  double mEditorScaleChoice = 1.0;
+  bool mEditorScaleChosen = false;
   std::unique_ptr<IPlugEffect> mEffect;
   std::vector<IParameter> mParameters;
   std::vector<IPresetSlot> mPresets;

@@ -67,6 +67,13 @@ bool IPlugBase::LoadPreset(int index) {
   return loaded;
 }
 
+bool IPlugBase::RenamePreset(int index, const char* name) {
+  IPresetSlot* slot = Preset(index);
+  if (!slot || !name || name[0] == '\0') return false;
+  CopyText(slot->name, name);
+  return true;
+}
+
 bool IPlugBase::ModifyCurrentPreset(const char* name) {
   IPresetSlot* slot = Preset(mCurrentPresetIndex);
   if (!slot) return false;

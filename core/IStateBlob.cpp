@@ -190,8 +190,12 @@ bool IStateBlob::Write(IPlugBase& plug, IChunkBuffer& chunk) const {
     written = written && PutName(bank, slot.name) && bank.PutByte(slot.initialised ? 1 : 0) &&
               (!slot.initialised || bank.PutBytes(slot.chunk.Data(), slot.chunk.Size()));
   }
-  written = written && extras.PutInt32(static_cast<int32_t>(mExtras.size()));
-  for (const auto& [name, value] : mExtras) written = written && PutName(extras, name.c_str()) && extras.PutDouble(value);
+  IStateBlob carried = *this;
+  if (plug.EditorScaleChosen()) carried.SetExtra(kEditorScaleExtra, plug.EditorScaleChoice());
+  written = written && extras.PutInt32(static_cast<int32_t>(carried.mExtras.size()));
+  for (const auto& [name, value] : carried.mExtras) {
+    written = written && PutName(extras, name.c_str()) && extras.PutDouble(value);
+  }
   IChunkBuffer sections;
   written = written && PutSection(sections, kBankTag, bank) && PutSection(sections, kProgramTag, program) &&
             PutSection(sections, kValuesTag, values) && PutSection(sections, kExtrasTag, extras);
@@ -215,5 +219,7 @@ bool IStateBlob::Read(IPlugBase& plug, const IChunkBuffer& chunk) {
   plug.NotifyAllParametersChanged();
   plug.RefreshEditorValues();
   if (state.hasExtras) mExtras = std::move(state.extras);
+  double scale = 0.0;
+  if (state.hasExtras && Extra(kEditorScaleExtra, &scale)) plug.RestoreEditorScale(scale);
   return true;
 }

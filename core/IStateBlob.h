@@ -28,6 +28,9 @@ class IStateBlob {
 public:
   static constexpr int32_t kMagic = IFourCC("TDst");
   static constexpr int32_t kVersion = 1;
+  /// The extra that carries the user's choice of the editor's scale: Write adds it from the plugin
+  /// base once the user chose one (IPlugBase::EditorScaleChoice), Read gives it back to the base.
+  static constexpr const char* kEditorScaleExtra = "editor scale";
 
   /// Sets (or adds) a named number the next Write carries.
   void SetExtra(const std::string& name, double value);

@@ -14,3 +14,6 @@ static_assert(sizeof(IColour) == 16 && offsetof(IColour, red) == 4 && offsetof(I
 
 inline constexpr IColour kOpaqueBlack{255, 0, 0, 0};
 inline constexpr IColour kOpaqueWhite{255, 255, 255, 255};
+/// The light text the editor writes on its dark plates (the menus' names, the readouts, the text
+/// entry), the colour its images print their captions in.
+inline constexpr IColour kPlateTextColour{255, 232, 234, 238};

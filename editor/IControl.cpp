@@ -1,7 +1,9 @@
 #include "editor/IControl.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "core/IParameter.h"
 #include "core/IPlugBase.h"
 #include "editor/IGraphics.h"
 
@@ -59,7 +61,23 @@ void IControl::ApplyUserValue(double value) {
   Mark(kRedrawPending);
 }
 
-void IControl::ApplyEnteredText(const char*) {}
+bool IControl::ApplyEnteredText(const char*) { return false; }
+
+bool IControl::ApplyTypedText(const IParameter* parameter, const char* text) {
+  if (!parameter) return ApplyEnteredText(text);
+  // Confirmed as it opened, the entry means no change: the value may lie between the texts of the
+  // entry's length, and sent back it would move to the one shown.
+  if (text && !mEntryInitialText.empty() && mEntryInitialText == text) return true;
+  double plain = 0.0;
+  if (!parameter->ValueFromTypedText(text, &plain)) return false;
+  const bool bound = BoundParameter() != nullptr;
+  if (bound) mPlugin->BeginParameterEdit(mParameterIndex);
+  SetValue(parameter->Normalise(plain));
+  MarkChanged(true);
+  Mark(kRedrawPending);
+  if (bound) mPlugin->EndParameterEdit(mParameterIndex);
+  return true;
+}
 
 void IControl::SetHidden(bool hidden) {
   mHidden.store(hidden, std::memory_order_relaxed);
@@ -101,10 +119,11 @@ void IControl::RequestValueEntry() {
   if (!parameter) return;
   IRectangle prompt = mRectangle;
   if (parameter->ValueTextCount() == 0) {
-    // A small box in the middle of the control for typing a number.
-    const int cx = static_cast<int>((mRectangle.left + mRectangle.right) * 0.5f);
-    const int cy = static_cast<int>((mRectangle.top + mRectangle.bottom) * 0.5f);
-    prompt = IRectangle{cx - 20, cy - 8, cx + 20, cy + 8};
+    // A box across the middle of the control for typing a number: the atlas's line with as much
+    // room above and below its capitals as the line has beside them.
+    const int height = std::min(2 * IGlyphAtlas::kLineHeight - IGlyphAtlas::kCapHeight, mRectangle.Height());
+    const int top = mRectangle.top + (mRectangle.Height() - height) / 2;
+    prompt = IRectangle{mRectangle.left, top, mRectangle.right, top + height};
   }
   if (mEditor) mEditor->AskForParameterValue(this, parameter, &prompt);
   Mark(kRedrawPending);

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 #include "editor/IBlendMode.h"
 #include "editor/IKeyCode.h"
@@ -55,8 +56,9 @@ public:
   virtual void ApplyHostValue(double value);
   /// A value the user typed or picked (normalised): set, sent to the plugin, drawn twice.
   virtual void ApplyUserValue(double value);
-  /// The text of an entry box opened without a parameter.
-  virtual void ApplyEnteredText(const char* text);
+  /// The text of an entry box opened without a parameter; false when the control refuses it (the
+  /// entry then says so). The base takes no text.
+  virtual bool ApplyEnteredText(const char* text);
   virtual void SetHidden(bool hidden);
   /// Greyed: drawn at a quarter of its opacity and passed by the pointer. Any thread (the effect
   /// greys controls from its ParameterChanged).
@@ -79,8 +81,18 @@ public:
   virtual void HandleMenuChoice(int index);
 
   /// Asks the editor for a value from the user (popup menu or text entry) unless prompting is
-  /// disabled or the control is bound to no parameter of the plugin.
+  /// disabled or the control is bound to no parameter of the plugin. A text entry goes over the
+  /// control's middle, as wide as the control and as tall as a line of the glyph atlas with room
+  /// above and below its capitals.
   void RequestValueEntry();
+  /// What the window layer's entry box hands over when the user confirms it. With the entry's
+  /// parameter, the text is read by its stricter text-to-value path (ValueFromTypedText: limited
+  /// to the range) and the value goes to the plugin as one gesture of its own, begin edit, value,
+  /// end edit, so the host records one change, even when the value is the one shown; without a
+  /// parameter the text goes to ApplyEnteredText. The text the entry opened with, confirmed
+  /// unchanged, is taken and sends nothing: the parameter keeps its value exactly. False, with
+  /// nothing sent or changed, for a text that is no value (or that the control refuses).
+  bool ApplyTypedText(const IParameter* parameter, const char* text);
 
   // ---- Readers ----
   IPlugBase* Plugin() const noexcept { return mPlugin; }
@@ -107,9 +119,11 @@ protected:
   /// The value as the user's gesture leaves it, before MarkChanged limits it.
   void SetValue(double value) noexcept { mValue.store(value, std::memory_order_relaxed); }
   void EnablePrompt() noexcept { mPromptDisabled = false; }
+  /// The characters an entry box for this control takes (at least 1).
+  void SetTextEntryLength(int32_t length) noexcept { mTextEntryLength = length < 1 ? 1 : length; }
 
 private:
-  friend class IGraphics;  // tells the control which editor it joined
+  friend class IGraphics;  // tells the control which editor it joined and what its entry opened with
 
   static constexpr uint8_t kNeedsRedraw = 1;
   static constexpr uint8_t kRedrawPending = 2;
@@ -120,6 +134,9 @@ private:
   void PushToPlugin();
 
   int32_t mTextEntryLength = kDefaultEntryLength;
+  /// The text the entry for the bound parameter last opened with (IGraphics::AskForParameterValue);
+  /// empty before any. User-interface thread.
+  std::string mEntryInitialText;
   ITextStyle mTextStyle;
   IPlugBase* mPlugin;
   IGraphics* mEditor = nullptr;

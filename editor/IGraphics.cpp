@@ -10,6 +10,7 @@
 #include "editor/IBitmapControl.h"
 #include "editor/IContentScale.h"
 #include "editor/IPlatformBitmap.h"
+#include "editor/ITextEntryRules.h"
 #include "raster/IBlit.h"
 #include "raster/IMemoryBitmap.h"
 
@@ -58,7 +59,12 @@ void ListChoices(const IParameter& parameter, IChoiceMenu& choices) {
 }  // namespace
 
 IGraphics::IGraphics(IPlugBase& plugin, int width, int height, int frameRate)
-    : mPlugin(plugin), mWidth(width), mHeight(height), mFrameRate(frameRate) {}
+    : mPlugin(plugin),
+      mWidth(width),
+      mHeight(height),
+      mBaseWidth(width),
+      mBaseHeight(height),
+      mFrameRate(frameRate) {}
 
 IGraphics::~IGraphics() { DeleteControls(); }
 
@@ -91,12 +97,18 @@ void IGraphics::ChangeSize(int width, int height) {
   IPluginLockGuard hold(mPlugin.Lock());
   // The menu's owner is about to go: the menu ends as if closed without a choice.
   PopupMenuClosed(nullptr);
+  // So does the control of an entry box: the entry ends without applying its text.
+  CancelTextEntry();
   mWidth = width;
   mHeight = height;
   ForgetCapture();
   DeleteControls();
   CreateSurfaces();
   mPlugin.AdoptEditorSize(width, height);
+}
+
+void IGraphics::RepaintWindow() {
+  if (NativeWindow()) RepaintRegion(IRectangle{0, 0, mWidth, mHeight});
 }
 
 bool IGraphics::HasWindow() { return NativeWindow() != nullptr; }
@@ -139,6 +151,8 @@ std::unique_ptr<IRasterBitmap> IGraphics::CreateBackBuffer(int width, int height
   return IMemoryBitmap::Create(width, height, kBackBufferRowAlignment);
 }
 
+void IGraphics::DrawOverControls() {}
+
 // ---- The plugin's side ----
 
 void IGraphics::ShowParameterValue(int index, double value, bool normalised) {
@@ -155,11 +169,67 @@ void IGraphics::ShowParameterValue(int index, double value, bool normalised) {
 }
 
 double IGraphics::SetContentScale(double scale) {
-  mContentScale = NearestContentScale(scale);
+  mHostScaleHolds = true;
+  TakeContentScale(NearestContentScale(scale));
   return mContentScale;
 }
 
+void IGraphics::TakeRememberedScale() {
+  if (mHostScaleHolds || NativeWindow()) return;
+  TakeContentScale(NearestContentScale(mPlugin.EditorScaleChoice()));
+}
+
+void IGraphics::RequestContentScale(double scale) { mRequestedScale = NearestContentScale(scale); }
+
+void IGraphics::ServeScaleRequest() {
+  const double scale = std::exchange(mRequestedScale, 0.0);
+  if (scale == 0.0 || mHostScaleHolds || scale == mContentScale) return;
+  if (!mPlugin.RequestEditorResize(ScaledCoordinate(mBaseWidth, scale), ScaledCoordinate(mBaseHeight, scale))) return;
+  IPluginLockGuard hold(mPlugin.Lock());
+  mPlugin.RememberEditorScale(scale);
+  TakeContentScale(scale);
+}
+
+void IGraphics::TakeContentScale(double scale) {
+  if (scale == mContentScale) return;
+  IPluginLockGuard hold(mPlugin.Lock());
+  mContentScale = scale;
+  // The atlas of the new scale has its own cells and metrics: read at the next text.
+  mGlyphs = IGlyphAtlas();
+  const bool shown = mBackBuffer != nullptr;
+  LayOutAgain([&] { ChangeSize(ScaledCoordinate(mBaseWidth, scale), ScaledCoordinate(mBaseHeight, scale)); });
+  // A closed editor holds no pixels: its next opening makes them at the new size.
+  if (!shown) FreeSurfaces();
+  RepaintWindow();
+}
+
+void IGraphics::LayOutAgain(const std::function<void()>& resize) {
+  // The layout run again makes the same controls in the same order: each keeps its greying.
+  std::vector<bool> greyed;
+  for (const std::unique_ptr<IControl>& control : mControls) greyed.push_back(control->Greyed());
+  resize();
+  if (mLayout) mLayout(*this);
+  ShowEveryValue();
+  for (int i = 0; i < ControlCount() && i < static_cast<int>(greyed.size()); ++i) {
+    if (greyed[static_cast<std::size_t>(i)]) Control(i)->SetGreyed(true);
+  }
+}
+
+void IGraphics::ShowEveryValue() {
+  for (const std::unique_ptr<IControl>& control : mControls) {
+    const IParameter* parameter = control->BoundParameter();
+    if (!parameter) continue;
+    control->ApplyHostValue(parameter->Normalise(parameter->Default()));
+    control->ApplyHostValue(parameter->NormalisedValue());
+  }
+}
+
 // ---- Building ----
+
+void IGraphics::LayOut(ILayout layout) {
+  mLayout = std::move(layout);
+  mLayout(*this);
+}
 
 int IGraphics::AppendControl(std::unique_ptr<IControl> control) {
   control->mEditor = this;
@@ -207,8 +277,8 @@ bool IGraphics::DrawText(std::string_view text, const IRectangle& box, IColour c
   int x = box.left;
   if (alignment == ITextStyle::kCentre) x += (box.Width() - glyphs.TextWidth(text)) / 2;
   if (alignment == ITextStyle::kRight) x = box.right - glyphs.TextWidth(text);
-  glyphs.Draw(*mBackBuffer, Intersection(box, mDrawRegion), x, IGlyphAtlas::CentredBaseline(box), text,
-              PixelOf(colour));
+  glyphs.Draw(*mBackBuffer, Intersection(box, mDrawRegion), x,
+              IGlyphAtlas::CentredBaseline(box, glyphs.Metrics()), text, PixelOf(colour));
   return true;
 }
 
@@ -219,6 +289,7 @@ bool IGraphics::RepaintRegion(const IRectangle& region) {
   for (const std::unique_ptr<IControl>& control : mControls) {
     if (!control->Hidden() && Overlaps(region, control->Rectangle())) control->Render(*this);
   }
+  DrawOverControls();
   for (const std::unique_ptr<IControl>& control : mControls) control->MarkDrawn();
   return PresentRegion(region);
 }
@@ -255,13 +326,17 @@ void IGraphics::PointerPressed(int x, int y, const IMouseKeys& keys) {
   mLastY = y;
   IControl& control = *mControls[static_cast<std::size_t>(target)];
   if (control.BoundParameter()) mPlugin.BeginParameterEdit(control.ParameterIndex());
+  mServingPress = true;
   control.HandlePress(x, y, keys);
+  mServingPress = false;
   // Still open, the menu the press opened takes the press over, so that its choice arrives inside
   // the press's edit whenever the menu closes, and the release that may come first ends nothing.
   if (mOpenMenu && mOpenMenu->owner == &control) {
     mOpenMenu->endsPressEdit = true;
     mReleaseTakenByMenu = true;
   }
+  // Last: a scale chosen in a menu that closed within the press replaces every control.
+  ServeScaleRequest();
 }
 
 void IGraphics::PointerReleased(int x, int y, const IMouseKeys& keys) {
@@ -319,9 +394,8 @@ bool IGraphics::KeyPressed(int x, int y, IKeyCode key) {
 void IGraphics::AskForParameterValue(IControl* control, IParameter* parameter, const IRectangle* rectangle) {
   if (!control || !parameter || !rectangle) return;
   if (!PickedFromMenu(*parameter)) {
-    char initial[IParameter::kFormatSize];
-    parameter->FormatValue(parameter->Value(), false, initial, false);
-    OpenTextEntry(control, control->TextStyle(), *rectangle, initial, parameter);
+    control->mEntryInitialText = ITextEntryRules::InitialText(*parameter, control->TextEntryLength());
+    OpenTextEntry(control, control->TextStyle(), *rectangle, control->mEntryInitialText.c_str(), parameter);
     control->HandlePromptEnded();
     return;
   }
@@ -365,6 +439,8 @@ void IGraphics::PopupMenuClosed(IChoiceMenu* chosen) {
   }
   owner.HandlePromptEnded();
   if (closed->endsPressEdit && owner.BoundParameter()) mPlugin.EndParameterEdit(owner.ParameterIndex());
+  // A menu closed within a press leaves the scale to the press's end, where its control is done.
+  if (!mServingPress) ServeScaleRequest();
 }
 
 void IGraphics::DropPopupMenu() noexcept { mOpenMenu.reset(); }
@@ -382,10 +458,14 @@ IControl* IGraphics::Control(int position) const noexcept {
 }
 
 const IGlyphAtlas& IGraphics::Glyphs() {
-  if (!mGlyphs.Usable()) {
-    mGlyphs = IGlyphAtlas(LoadBitmapStrip(kGlyphAtlasBitmap, "resources/img/glyphs.png", 1).image);
-  }
+  if (!mGlyphs.Usable()) mGlyphs = LoadGlyphs(mContentScale);
   return mGlyphs;
+}
+
+IGlyphAtlas IGraphics::LoadGlyphs(double scale) {
+  const std::string path = std::string(ScaledImageFolder(scale)) + "glyphs.png";
+  const IBitmapStrip strip = LoadBitmapStrip(ScaledResourceId(kGlyphAtlasBitmap, scale), path.c_str(), 1);
+  return IGlyphAtlas(strip.image, ContentScaleIndex(scale));
 }
 
 void IGraphics::ForgetCapture() noexcept {

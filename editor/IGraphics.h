@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,13 +36,16 @@ class IPlugBase;
 /// bitmap) hold pixels only while the editor is shown: the first repaint after the window opens
 /// makes them, and the window layer frees them when its window goes, so that the instances a host
 /// keeps with their editors closed, or makes only to scan them, hold none.
+/// It draws at one of the scales of kContentScales (IContentScale.h): the layout it was given runs
+/// again at each change of scale, with every coordinate of scale 1 times the scale and the images
+/// composed at that scale, and its size is the size at scale 1 times the scale.
 /// Threads: everything runs on the user-interface thread, except ShowParameterValue, which the
 /// plugin also calls from the host's thread that sets parameters (plugin lock held); it only writes
 /// control values and redraw marks, which are safe to read here without a lock (see IControl).
 class IGraphics : public IEditorLink {
 public:
-  /// The plugin is not owned and must outlive the editor (it owns the editor). frameRate: redraw
-  /// ticks per second.
+  /// The plugin is not owned and must outlive the editor (it owns the editor). width, height: the
+  /// size at scale 1; frameRate: redraw ticks per second.
   IGraphics(IPlugBase& plugin, int width, int height, int frameRate);
   IGraphics(const IGraphics&) = delete;
   IGraphics& operator=(const IGraphics&) = delete;
@@ -57,8 +61,9 @@ public:
   virtual void CancelTextEntry() = 0;
   /// Ends an open menu as closed without a choice (its owner goes), stores the size, forgets the
   /// capture and the last pointer, deletes every control, remakes the surfaces at the new size (an
-  /// editor resizes itself while shown) and tells the plugin the new size (AdoptEditorSize). Takes
-  /// the plugin lock, since the plugin may be showing values on the controls. The window layer also
+  /// editor resizes itself while shown) and tells the plugin the new size (AdoptEditorSize); a
+  /// change of scale then lays the editor out again. The same size changes nothing. Takes the
+  /// plugin lock, since the plugin may be showing values on the controls. The window layer also
   /// resizes its windows.
   virtual void ChangeSize(int width, int height);
   /// True while NativeWindow gives a window.
@@ -115,6 +120,10 @@ public:
   /// memory here; a window layer that presents with a surface of its own makes that instead. Null
   /// when it cannot be had (the editor then keeps an empty 0 x 0 bitmap that takes no pixels).
   virtual std::unique_ptr<IRasterBitmap> CreateBackBuffer(int width, int height);
+  /// Draws what the window layer shows over the controls (a text entry of its own drawing, the
+  /// note of a refused text) into the back buffer, clipped to the draw region: RepaintRegion calls
+  /// it after the controls, before presenting. The base draws nothing.
+  virtual void DrawOverControls();
 
   // ---- The plugin's side (IEditorLink) ----
   /// Normalises a value in the parameter's own units (limited to its range, then through the shape)
@@ -122,12 +131,26 @@ public:
   /// not a number changes nothing (the parameter keeps its value too); one outside 0..1 is limited.
   /// An index outside the parameter table changes nothing. Any thread, plugin lock held.
   void ShowParameterValue(int index, double value, bool normalised) override;
-  /// Takes the nearest supported scale (NearestContentScale) and answers it.
+  /// The host's scale: takes the nearest supported one (NearestContentScale), which holds from
+  /// then on over the user's choice, and answers it. A scale other than the current one lays the
+  /// editor out again at it, resizes it (ChangeSize, which tells the plugin) and repaints an open
+  /// window whole. Never asks the host for the size: the host said the scale. User-interface
+  /// thread, plugin lock held.
   double SetContentScale(double scale) override;
+  /// Takes the user's choice the plugin remembers (IPlugBase::EditorScaleChoice) while the editor
+  /// is closed and no host's scale holds, without asking the host: it asks for the size when it
+  /// opens the editor. The window layers also call it as they open their window. User-interface
+  /// thread.
+  void TakeRememberedScale() override;
   int Width() const override { return mWidth; }
   int Height() const override { return mHeight; }
 
   // ---- Building the editor ----
+  /// Appends every control of the editor at editor.ContentScale(), the background first.
+  using ILayout = std::function<void(IGraphics& editor)>;
+  /// Keeps the layout and runs it on this editor, which has no controls yet; the plugin then shows
+  /// its values (AttachEditor). Every change of scale runs it again. Construction.
+  void LayOut(ILayout layout);
   /// Adds the control at the end of the list and takes ownership; its list position.
   int AppendControl(std::unique_ptr<IControl> control);
   /// Puts a plain-copied bitmap control without parameter at (0, 0) in front of every other control.
@@ -177,12 +200,14 @@ public:
   bool KeyPressed(int x, int y, IKeyCode key);
 
   /// Lets the user pick (a menu of the display texts, for enumerated parameters and switches that
-  /// have texts) or type (a text entry) a value for the control. Missing arguments do nothing, and
-  /// so does a second menu while one is open. The menu takes the pointer: the capture is dropped
-  /// before it opens. When it closes, the chosen value reaches the control (ApplyUserValue) and the
-  /// control hears that its prompt ended (HandlePromptEnded); a text entry box counts as ended once
-  /// it is open, its text comes later. A menu that stays open after the press that opened it takes
-  /// that press over: the press's edit ends when the menu closes, and its release reaches no control.
+  /// have texts) or type (a text entry, opening with ITextEntryRules::InitialText at the control's
+  /// TextEntryLength, which the control keeps) a value for the control. Missing arguments do
+  /// nothing, and so does a second menu while one is open. The menu takes the pointer: the capture
+  /// is dropped before it opens. When it closes, the chosen value reaches the control
+  /// (ApplyUserValue) and the control hears that its prompt ended (HandlePromptEnded); a text entry
+  /// box counts as ended once it is open, its text comes later. A menu that stays open after the
+  /// press that opened it takes that press over: the press's edit ends when the menu closes, and its
+  /// release reaches no control.
   void AskForParameterValue(IControl* control, IParameter* parameter, const IRectangle* rectangle);
   /// Shows a menu of the owner's own making below the rectangle, by the rules of a parameter's
   /// menu; when it closes with an item of its top level chosen, the owner hears it through
@@ -206,14 +231,22 @@ public:
   const IRasterBitmap* ScratchBitmap() const noexcept { return mScratchBitmap.get(); }
   const IRectangle& DrawRegion() const noexcept { return mDrawRegion; }
   int CaptureIndex() const noexcept { return mCaptureIndex; }
-  /// The scale the editor draws at (1 until a host asks for another that is supported).
+  /// The user's choice of scale (the scale menu's): once the input that made it has been served
+  /// (the controls go with the layout), the editor asks the host for that scale's size through
+  /// IPlugBase::RequestEditorResize and, when the host agrees, takes the scale and the plugin
+  /// remembers it (IPlugBase::RememberEditorScale). Refused, the editor stays as it is. Nothing
+  /// while a host's scale holds. User-interface thread, plugin lock not held.
+  void RequestContentScale(double scale);
+  /// The scale the editor draws at: one of kContentScales, 1 until another is taken.
   double ContentScale() const noexcept { return mContentScale; }
+  /// True once the host said a scale (SetContentScale): it holds over the user's choice.
+  bool HostScaleHolds() const noexcept { return mHostScaleHolds; }
   /// The control holding the capture, or null.
   IControl* CapturedControl() const noexcept { return Control(mCaptureIndex); }
   /// The control under the pointer since the last movement without capture, or null.
   IControl* HoveredControl() const noexcept { return Control(mHoverIndex); }
-  /// The glyph atlas, read from the bitmap cache at the first use; one that cannot be loaded is
-  /// tried again at the next. User-interface thread.
+  /// The glyph atlas of the current scale, read from the bitmap cache at the first use after a
+  /// change of scale; one that cannot be loaded is tried again at the next. User-interface thread.
   const IGlyphAtlas& Glyphs();
   /// Rows of the portable back buffer are padded to this many pixels.
   static constexpr int kBackBufferRowAlignment = 4;
@@ -232,6 +265,10 @@ protected:
   void PopupMenuClosed(IChoiceMenu* chosen);
   /// Forgets the open menu without applying or reporting anything: the plugin is being destroyed.
   void DropPopupMenu() noexcept;
+  /// Paints the whole editor into the open window at once; nothing without one. The base repaints
+  /// the whole editor (RepaintRegion), which presents it; a layer that presents only when its
+  /// system asks for a paint asks for one of the whole window instead. User-interface thread.
+  virtual void RepaintWindow();
   /// Frees the back buffer and the scratch bitmap; the next repaint makes them again. The window
   /// layer calls it when its window has gone (closed by the host, or destroyed with the host's).
   /// User-interface thread, never while drawing.
@@ -257,6 +294,19 @@ private:
   void DeleteControls();
   /// The back buffer and the scratch bitmap at Width() x Height(), replacing any there were.
   void CreateSurfaces();
+  /// Makes scale (supported) the editor's: laid out again, resized and repainted; nothing for the
+  /// current one. Takes the plugin lock.
+  void TakeContentScale(double scale);
+  /// The glyph atlas of a supported scale, from the bitmap cache.
+  IGlyphAtlas LoadGlyphs(double scale);
+  /// Serves the user's choice of scale that RequestContentScale left, if any.
+  void ServeScaleRequest();
+  /// Resizes the editor (resize, which deletes the controls) and runs the layout again, every
+  /// control showing its parameter's value and keeping the greying of the one at its position.
+  void LayOutAgain(const std::function<void()>& resize);
+  /// Shows every bound control its parameter's default (the value a double click restores), then
+  /// its current value, as a newly attached editor shows them.
+  void ShowEveryValue();
 
   std::vector<std::unique_ptr<IControl>> mControls;
   IPlugBase& mPlugin;
@@ -264,10 +314,19 @@ private:
   std::unique_ptr<IRasterBitmap> mBackBuffer;
   std::unique_ptr<IRasterBitmap> mScratchBitmap;
   IGlyphAtlas mGlyphs;
+  ILayout mLayout;
   int mWidth;
   int mHeight;
+  /// The size at scale 1.
+  int mBaseWidth;
+  int mBaseHeight;
   int mFrameRate;
   double mContentScale = 1.0;
+  bool mHostScaleHolds = false;
+  /// The user's choice not yet served; 0 for none.
+  double mRequestedScale = 0.0;
+  /// A press is being served: a scale chosen meanwhile waits for its end.
+  bool mServingPress = false;
   int mCaptureIndex = -1;
   int mHoverIndex = -1;
   int mLastX = 0;

@@ -1,5 +1,7 @@
 #include "editor/IKnobControl.h"
 
+#include <utility>
+
 namespace {
 
 // Fine adjustment with shift or control.
@@ -13,9 +15,18 @@ bool FineAdjustment(const IMouseKeys& keys) { return keys.shift || keys.control;
 
 IKnobControl::IKnobControl(IPlugBase* plugin, const IRectangle& rectangle, int parameterIndex,
                            Direction direction, double gearing, int32_t blendMethod, float opacity)
-    : IControl(plugin, rectangle, parameterIndex, blendMethod, opacity), mDirection(direction), mGearing(gearing) {}
+    : IControl(plugin, rectangle, parameterIndex, blendMethod, opacity), mDirection(direction), mGearing(gearing) {
+  EnablePrompt();
+}
+
+void IKnobControl::HandlePress(int, int, const IMouseKeys& keys) { mEntryClick = keys.right && !keys.left; }
+
+void IKnobControl::HandleRelease(int, int, const IMouseKeys&) {
+  if (std::exchange(mEntryClick, false)) RequestValueEntry();
+}
 
 void IKnobControl::HandleDrag(int, int, int dx, int dy, const IMouseKeys& keys) {
+  mEntryClick = false;
   const double gearing = FineAdjustment(keys) ? mGearing * kFineFactor : mGearing;
   const IRectangle& area = Rectangle();
   if (mDirection == kVertical) {

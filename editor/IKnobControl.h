@@ -2,7 +2,10 @@
 
 #include "editor/IControl.h"
 
-/// Turns vertical or horizontal pointer travel and wheel turns into value changes.
+/// Turns vertical or horizontal pointer travel and wheel turns into value changes, and a click of
+/// the right button into a text entry for typing its value: a right-button press released without
+/// moving, a gesture that changes nothing otherwise (a right drag turns the knob as a left one
+/// does; a double click is the left button's).
 class IKnobControl : public IControl {
 public:
   enum Direction : int32_t { kVertical = 0, kHorizontal = 1 };
@@ -11,6 +14,12 @@ public:
   IKnobControl(IPlugBase* plugin, const IRectangle& rectangle, int parameterIndex, Direction direction,
                double gearing, int32_t blendMethod, float opacity);
 
+  /// Notes whether the press may become the click that opens the entry: the right button alone.
+  /// Asks for nothing at the press, so that a right drag stays a drag.
+  void HandlePress(int x, int y, const IMouseKeys& keys) override;
+  /// A right click that did not move asks for the value (RequestValueEntry): a text entry holding
+  /// the value as the host shows it, in the parameter's own units.
+  void HandleRelease(int x, int y, const IMouseKeys& keys) override;
   /// Up (or right) raises the value by the travel over the control's extent and the gearing, ten
   /// times finer with shift or control. A control without extent (its bitmap is missing) keeps
   /// its value.
@@ -24,4 +33,6 @@ public:
 private:
   Direction mDirection;
   double mGearing;
+  /// The press was the right button's, and the pointer has not moved since.
+  bool mEntryClick = false;
 };

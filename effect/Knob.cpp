@@ -2,6 +2,7 @@
 
 #include "core/IParameter.h"
 #include "editor/IBitmapControl.h"
+#include "editor/IContentScale.h"
 #include "editor/IGraphics.h"
 
 Knob::Knob(IPlugBase* plugin, int x, int y, int parameterIndex, const IBitmapStrip& strip, double gearing)
@@ -50,12 +51,12 @@ bool Knob::Held() const noexcept {
 
 void Knob::DrawReadout(IGraphics& editor) {
   const IRectangle& area = Rectangle();
-  const IRectangle box{area.left + kReadoutBox.left, area.top + kReadoutBox.top, area.left + kReadoutBox.right,
-                       area.top + kReadoutBox.bottom};
+  const IRectangle place = ScaledRectangle(kReadoutBox, editor.ContentScale());
+  const IRectangle box{area.left + place.left, area.top + place.top, area.left + place.right, area.top + place.bottom};
   editor.DrawStripFrame(mReadoutPlate, box, 0, 0, nullptr);
   char text[IParameter::kFormatSize];
   FormatReadout(*BoundParameter(), text);
-  editor.DrawText(text, box, kReadoutColour, ITextStyle::kCentre);
+  editor.DrawText(text, box, kPlateTextColour, ITextStyle::kCentre);
 }
 
 int KnobFrame(int frames, double value) noexcept {

@@ -12,9 +12,9 @@
 /// step, a wheel notch or the pointer leaving it; then it asks to be drawn once more, without.
 class Knob final : public IKnobMultiControl {
 public:
-  /// The plate's place in the knob's rectangle: over the label the background prints there.
+  /// The plate's place in the knob's rectangle at scale 1 (times the editor's scale at the others):
+  /// over the label the background prints there.
   static constexpr IRectangle kReadoutBox{10, 80, 86, 96};
-  static constexpr IColour kReadoutColour{255, 232, 234, 238};
 
   Knob(IPlugBase* plugin, int x, int y, int parameterIndex, const IBitmapStrip& strip, double gearing);
 

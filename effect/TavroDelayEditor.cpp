@@ -2,18 +2,21 @@
 
 #include <iterator>
 #include <memory>
+#include <string>
 
 #include "core/IPlugBase.h"
+#include "editor/IContentScale.h"
 #include "editor/IGraphics.h"
 #include "editor/IPlatformEditor.h"
 #include "editor/IProgramMenuControl.h"
+#include "editor/IScaleMenuControl.h"
 #include "editor/ISwitchPopUpControl.h"
 #include "effect/Knob.h"
 #include "effect/TavroDelayParams.h"
 
 namespace {
 
-// The bitmaps, by resource identifier.
+// The bitmaps, by their resource identifier at scale 1 (ScaledResourceId gives the others).
 enum EditorBitmap : int {
   kBackgroundBitmap = 101,
   kKnobLeftBitmap,
@@ -26,24 +29,24 @@ enum EditorBitmap : int {
 
 struct StripDecl {
   int resourceId;
-  const char* path;
+  const char* file;
   int frames;
 };
 
 // Loaded in this order; the background first.
 constexpr StripDecl kStrips[] = {
-  {kBackgroundBitmap, "resources/img/bg.png", 1},
-  {kKnobLeftBitmap, "resources/img/knob left.png", 53},
-  {kKnobMiddleBitmap, "resources/img/knob middle.png", 53},
-  {kKnobRightBitmap, "resources/img/knob right.png", 53},
-  {kTempoSyncBitmap, "resources/img/tempo sync times.png", 20},
-  {kPanModesBitmap, "resources/img/pan modes.png", 3},
-  {kFilterModesBitmap, "resources/img/filter modes.png", 4},
+  {kBackgroundBitmap, "bg.png", 1},
+  {kKnobLeftBitmap, "knob left.png", 53},
+  {kKnobMiddleBitmap, "knob middle.png", 53},
+  {kKnobRightBitmap, "knob right.png", 53},
+  {kTempoSyncBitmap, "tempo sync times.png", 20},
+  {kPanModesBitmap, "pan modes.png", 3},
+  {kFilterModesBitmap, "filter modes.png", 4},
 };
 constexpr int kStripCount = static_cast<int>(std::size(kStrips));
 
 // The plate every knob writes its readout on (108 is the glyph atlas, which the editor loads).
-constexpr StripDecl kReadoutPlate = {109, "resources/img/readout.png", 1};
+constexpr StripDecl kReadoutPlate = {109, "readout.png", 1};
 
 enum class ControlKind { Knob, Selector };
 
@@ -54,8 +57,8 @@ struct ControlDecl {
   int resourceId;
 };
 
-// Positions 1 to 22 of the control list (the background is position 0). The greying below names
-// controls by these positions.
+// Positions 1 to 22 of the control list (the background is position 0), at scale 1. The greying
+// below names controls by these positions.
 constexpr ControlDecl kControls[] = {
   {ControlKind::Knob, 138, 72, kDelayTime, kKnobLeftBitmap},              // 1
   {ControlKind::Selector, 232, 104, kTempoSyncTime, kTempoSyncBitmap},    // 2
@@ -83,9 +86,12 @@ constexpr ControlDecl kControls[] = {
 static_assert(std::size(kControls) == 22);
 
 // The program menu, after the 22 controls (position 23): the plate the background prints in the
-// header, and the box its name is written in.
+// header, and the box its name is written in, at scale 1.
 constexpr IRectangle kProgramMenuPlate{200, 8, 440, 32};
 constexpr IRectangle kProgramNameBox{210, 8, 420, 32};
+// The scale menu, last (position 24): its plate in the header, and the box its scale is written in.
+constexpr IRectangle kScaleMenuPlate{560, 8, 632, 32};
+constexpr IRectangle kScaleTextBox{570, 8, 612, 32};
 
 // Every knob covers its whole range in four times its own height of pointer travel.
 constexpr double kKnobGearing = 4.0;
@@ -109,29 +115,48 @@ void Grey(IGraphics& editor, int position, bool greyed) {
   if (control && control->Greyed() != greyed) control->SetGreyed(greyed);
 }
 
+// The strip of decl's image composed at the editor's scale.
+IBitmapStrip LoadScaledStrip(IGraphics& editor, const StripDecl& decl) {
+  const double scale = editor.ContentScale();
+  const std::string path = std::string(ScaledImageFolder(scale)) + decl.file;
+  return editor.LoadBitmapStrip(ScaledResourceId(decl.resourceId, scale), path.c_str(), decl.frames);
+}
+
+// The editor's controls at its scale.
+void AppendControls(IGraphics& editor) {
+  IPlugBase& plugin = editor.Plugin();
+  const double scale = editor.ContentScale();
+  IBitmapStrip strips[kStripCount];
+  for (int i = 0; i < kStripCount; ++i) {
+    strips[i] = LoadScaledStrip(editor, kStrips[i]);
+    if (i == 0) editor.SetBackground(strips[0]);
+  }
+  const IBitmapStrip plate = LoadScaledStrip(editor, kReadoutPlate);
+  for (const ControlDecl& decl : kControls) {
+    const IBitmapStrip& strip = strips[decl.resourceId - kBackgroundBitmap];
+    const int x = ScaledCoordinate(decl.x, scale);
+    const int y = ScaledCoordinate(decl.y, scale);
+    if (decl.kind == ControlKind::Knob) {
+      auto knob = std::make_unique<Knob>(&plugin, x, y, decl.parameter, strip, kKnobGearing);
+      knob->SetReadoutPlate(plate);
+      editor.AppendControl(std::move(knob));
+    } else {
+      editor.AppendControl(std::make_unique<ISwitchPopUpControl>(&plugin, x, y, decl.parameter, strip));
+    }
+  }
+  editor.AppendControl(std::make_unique<IProgramMenuControl>(&plugin, ScaledRectangle(kProgramMenuPlate, scale),
+                                                             ScaledRectangle(kProgramNameBox, scale)));
+  editor.AppendControl(std::make_unique<IScaleMenuControl>(&plugin, ScaledRectangle(kScaleMenuPlate, scale),
+                                                           ScaledRectangle(kScaleTextBox, scale)));
+}
+
 }  // namespace
 
 IGraphics* LayOutEditor(IPlugBase& plugin) {
   std::unique_ptr<IGraphics> editor =
       CreatePlatformEditor(plugin, kEditorWidth, kEditorHeight, kEditorFrameRate);
   if (!editor) return nullptr;
-  IBitmapStrip strips[kStripCount];
-  for (int i = 0; i < kStripCount; ++i) {
-    strips[i] = editor->LoadBitmapStrip(kStrips[i].resourceId, kStrips[i].path, kStrips[i].frames);
-    if (i == 0) editor->SetBackground(strips[0]);
-  }
-  const IBitmapStrip plate = editor->LoadBitmapStrip(kReadoutPlate.resourceId, kReadoutPlate.path, 1);
-  for (const ControlDecl& decl : kControls) {
-    const IBitmapStrip& strip = strips[decl.resourceId - kBackgroundBitmap];
-    if (decl.kind == ControlKind::Knob) {
-      auto knob = std::make_unique<Knob>(&plugin, decl.x, decl.y, decl.parameter, strip, kKnobGearing);
-      knob->SetReadoutPlate(plate);
-      editor->AppendControl(std::move(knob));
-    } else {
-      editor->AppendControl(std::make_unique<ISwitchPopUpControl>(&plugin, decl.x, decl.y, decl.parameter, strip));
-    }
-  }
-  editor->AppendControl(std::make_unique<IProgramMenuControl>(&plugin, kProgramMenuPlate, kProgramNameBox));
+  editor->LayOut(AppendControls);
   IGraphics* kept = editor.get();
   plugin.AttachEditor(editor.release());
   return kept;

@@ -113,8 +113,9 @@ std::string ILV2Description::Manifest() const {
   if (!mWithUserInterface) return out;
   out += Uri(lv2uri::kUserInterface) + "\n  a ui:X11UI ;\n  ui:binary <" + lv2uri::kUiBinary + "> ;\n"
          "  lv2:requiredFeature ui:idleInterface , ui:parent ;\n"
-         "  lv2:optionalFeature ui:noUserResize , ui:resize , ui:touch ;\n"
-         "  lv2:extensionData ui:idleInterface .\n";
+         "  lv2:optionalFeature ui:noUserResize , ui:resize , ui:touch , opts:options , urid:map ;\n"
+         "  opts:supportedOption ui:scaleFactor ;\n"
+         "  lv2:extensionData ui:idleInterface , opts:interface .\n";
   return out;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include <lv2/atom/atom.h>
+
 #include "core/IEffectFactory.h"
 #include "lv2/ILV2Features.h"
 #include "lv2/ILV2Uris.h"
@@ -9,6 +11,10 @@
 namespace {
 
 IPlugLV2UI* FromHandle(LV2UI_Handle ui) noexcept { return static_cast<IPlugLV2UI*>(ui); }
+
+LV2_URID MapUri(const LV2_URID_Map* map, const char* uri) noexcept {
+  return map && map->map ? map->map(map->handle, uri) : 0;
+}
 
 }  // namespace
 
@@ -27,10 +33,7 @@ std::unique_ptr<IPlugLV2UI> IPlugLV2UI::Create(LV2UI_Write_Function write, LV2UI
     if (!ui->FillPresets("Empty", ui->PresetCount())) return nullptr;
     // The greying of the controls follows from the values, as it does when a plug-in opens.
     ui->NotifyAllParametersChanged();
-    if (!ui->OpenWindow(parent)) return nullptr;
-    // A host that can resize its parent is told the editor's size.
-    const auto* resize = static_cast<const LV2UI_Resize*>(LV2FeatureData(features, LV2_UI__resize));
-    if (resize && resize->ui_resize) resize->ui_resize(resize->handle, ui->Editor()->Width(), ui->Editor()->Height());
+    if (!ui->OpenWindow(parent, features)) return nullptr;
     return ui;
   } catch (...) {
     // Construction has no failure path but running out of memory.
@@ -47,11 +50,71 @@ IPlugLV2UI::~IPlugLV2UI() {
   if (mWindow && Editor()) Editor()->CloseEditorWindow();
 }
 
-void* IPlugLV2UI::OpenWindow(void* parent) {
+void* IPlugLV2UI::OpenWindow(void* parent, const LV2_Feature* const* features) {
   IEditorLink* editor = Editor();
   if (!editor || !editor->OpensWindows()) return nullptr;
+  const auto* resize = static_cast<const LV2UI_Resize*>(LV2FeatureData(features, LV2_UI__resize));
+  mResize = resize && resize->ui_resize ? resize : nullptr;
+  const auto* map = static_cast<const LV2_URID_Map*>(LV2FeatureData(features, LV2_URID__map));
+  mScaleFactorKey = MapUri(map, LV2_UI__scaleFactor);
+  mFloatType = MapUri(map, LV2_ATOM__Float);
+  // The window opens at the host's scale.
+  const auto* options = static_cast<const LV2_Options_Option*>(LV2FeatureData(features, LV2_OPTIONS__options));
+  if (options) SetOptions(options);
   mWindow = editor->OpenEditorWindow(parent);
+  // A host that can resize its parent is told the editor's size.
+  if (mWindow) RequestEditorResize(editor->Width(), editor->Height());
   return mWindow;
+}
+
+// ---- The host's scale and the window's size ----
+
+bool IPlugLV2UI::IsScaleFactor(const LV2_Options_Option& option) const noexcept {
+  return mScaleFactorKey != 0 && option.key == mScaleFactorKey && option.context == LV2_OPTIONS_INSTANCE;
+}
+
+uint32_t IPlugLV2UI::SetOptions(const LV2_Options_Option* options) {
+  uint32_t status = LV2_OPTIONS_SUCCESS;
+  for (const LV2_Options_Option* option = options; option && option->key != 0; ++option) {
+    if (!IsScaleFactor(*option)) {
+      status |= LV2_OPTIONS_ERR_BAD_KEY;
+      continue;
+    }
+    if (option->type != mFloatType || option->size != sizeof(float) || !option->value) {
+      status |= LV2_OPTIONS_ERR_BAD_VALUE;
+      continue;
+    }
+    float scale = 0.f;
+    std::memcpy(&scale, option->value, sizeof scale);
+    mScale = static_cast<float>(Editor()->SetContentScale(scale));
+  }
+  return status;
+}
+
+uint32_t IPlugLV2UI::GetOptions(LV2_Options_Option* options) {
+  uint32_t status = LV2_OPTIONS_SUCCESS;
+  for (LV2_Options_Option* option = options; option && option->key != 0; ++option) {
+    if (!IsScaleFactor(*option)) {
+      status |= LV2_OPTIONS_ERR_BAD_KEY;
+      continue;
+    }
+    option->size = sizeof mScale;
+    option->type = mFloatType;
+    option->value = &mScale;
+  }
+  return status;
+}
+
+bool IPlugLV2UI::RequestEditorResize(int width, int height) {
+  if (!mResize || mResize->ui_resize(mResize->handle, width, height) != 0) return false;
+  mHostWindowWidth = width;
+  mHostWindowHeight = height;
+  return true;
+}
+
+void IPlugLV2UI::AdoptEditorSize(int width, int height) {
+  if (!mWindow || (width == mHostWindowWidth && height == mHostWindowHeight)) return;
+  RequestEditorResize(width, height);
 }
 
 // ---- The descriptor ----
@@ -83,7 +146,25 @@ void IPlugLV2UI::PortEventCallback(LV2UI_Handle ui, uint32_t port, uint32_t buff
 
 const void* IPlugLV2UI::ExtensionData(const char* uri) noexcept {
   static const LV2UI_Idle_Interface idle{IdleCallback};
-  return uri && std::strcmp(uri, LV2_UI__idleInterface) == 0 ? &idle : nullptr;
+  static const LV2_Options_Interface options{GetOptionsCallback, SetOptionsCallback};
+  if (!uri) return nullptr;
+  if (std::strcmp(uri, LV2_UI__idleInterface) == 0) return &idle;
+  if (std::strcmp(uri, LV2_OPTIONS__interface) == 0) return &options;
+  return nullptr;
+}
+
+uint32_t IPlugLV2UI::GetOptionsCallback(LV2_Handle ui, LV2_Options_Option* options) noexcept {
+  IPlugLV2UI* plug = FromHandle(ui);
+  if (!plug) return LV2_OPTIONS_ERR_UNKNOWN;
+  IPluginLockGuard hold(plug->Lock());
+  return plug->GetOptions(options);
+}
+
+uint32_t IPlugLV2UI::SetOptionsCallback(LV2_Handle ui, const LV2_Options_Option* options) noexcept {
+  IPlugLV2UI* plug = FromHandle(ui);
+  if (!plug) return LV2_OPTIONS_ERR_UNKNOWN;
+  IPluginLockGuard hold(plug->Lock());
+  return plug->SetOptions(options);
 }
 
 int IPlugLV2UI::IdleCallback(LV2UI_Handle ui) noexcept {

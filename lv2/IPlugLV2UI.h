@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <memory>
 
+#include <lv2/options/options.h>
 #include <lv2/ui/ui.h>
+#include <lv2/urid/urid.h>
 
 #include "core/IPlugBase.h"
 
@@ -12,7 +14,9 @@
 /// runs the editor on the effect's editor-side model, with no engine and no plug-in instance
 /// beside it, and talks to the plug-in only as LV2 allows: it writes plain values to the control
 /// ports, announces gestures when the host offers ui:touch, and follows the host's port events
-/// (automation, presets, other views) on its controls, greying included.
+/// (automation, presets, other views) on its controls, greying included. The editor draws at the
+/// host's scale (ui:scaleFactor, given at instantiation or later through the options interface) or
+/// at the user's choice, which it asks of the host through ui:resize.
 ///
 /// Threads: the host calls every function from its user-interface thread; each callback takes the
 /// plugin lock, except the idle call (see IEditorLink::ServeEditorWindow).
@@ -32,8 +36,16 @@ public:
              const LV2UI_Touch* touch);
   ~IPlugLV2UI() override;
 
-  /// The editor's window inside parent (an X11 window id), or null. Plugin lock held.
-  void* OpenWindow(void* parent);
+  /// Takes the host's scale (ui:scaleFactor among the options, read with the host's URID map) and
+  /// its ui:resize from features (null-terminated, may be null), opens the editor's window inside
+  /// parent (an X11 window id) and tells the host its size. The window, or null. Plugin lock held.
+  void* OpenWindow(void* parent, const LV2_Feature* const* features);
+  /// The host's options: ui:scaleFactor (a float) goes to the editor; the status of the others is
+  /// a bad key. Plugin lock held.
+  uint32_t SetOptions(const LV2_Options_Option* options);
+  /// Answers ui:scaleFactor with the scale the editor took; the status of the others is a bad key.
+  /// Plugin lock held.
+  uint32_t GetOptions(LV2_Options_Option* options);
   /// A control port's new value (format 0, one float in the port's units) shown on the editor; other
   /// ports and formats are ignored. Plugin lock held.
   void PortEvent(uint32_t port, uint32_t bufferSize, uint32_t format, const void* buffer);
@@ -50,6 +62,11 @@ public:
   /// values only through its ports, so every parameter's value is written to its port, each in a
   /// gesture of its own, and kept as the port carries it.
   void PresetListChanged() override;
+  /// The host's ui:resize: true when it answers 0 (resized). False without it.
+  bool RequestEditorResize(int width, int height) override;
+  /// With the window open, a size the editor took (after the host's scale) is given to the host's
+  /// ui:resize, unless its window has that size already.
+  void AdoptEditorSize(int width, int height) override;
 
 private:
   static LV2UI_Handle Instantiate(const LV2UI_Descriptor* descriptor, const char* pluginUri,
@@ -63,9 +80,21 @@ private:
   /// Serves the editor's window without the plugin lock; 0 while the UI stands, as the idle
   /// interface asks.
   static int IdleCallback(LV2UI_Handle ui) noexcept;
+  static uint32_t GetOptionsCallback(LV2_Handle ui, LV2_Options_Option* options) noexcept;
+  static uint32_t SetOptionsCallback(LV2_Handle ui, const LV2_Options_Option* options) noexcept;
+  bool IsScaleFactor(const LV2_Options_Option& option) const noexcept;
 
   LV2UI_Write_Function mWrite;
   LV2UI_Controller mController;
   const LV2UI_Touch* mTouch;
+  const LV2UI_Resize* mResize = nullptr;
+  // ui:scaleFactor and atom:Float as the host maps them; 0 without its map.
+  LV2_URID mScaleFactorKey = 0;
+  LV2_URID mFloatType = 0;
+  /// The scale the editor took, as the options interface answers it.
+  float mScale = 1.f;
   void* mWindow = nullptr;
+  // The size of the host's window around the editor, as last given or taken.
+  int mHostWindowWidth = 0;
+  int mHostWindowHeight = 0;
 };

@@ -1,9 +1,8 @@
-// The nine PNG files of img/ assembled into the library's read-only data, byte for byte, under
-// the identifiers that TavroDelay.rc gives them on Windows. TAVRO_IMAGE_DIR is set by the build.
+// The PNG files of img/ and of its folders for the larger scales, assembled into the library's
+// read-only data, byte for byte, under the identifiers that TavroDelay.rc gives them on Windows.
+// TAVRO_IMAGE_DIR is set by the build.
 
 #include "resources/IEmbeddedImages.h"
-
-#include <iterator>
 
 #define TAVRO_EMBED_IMAGE(symbol, file)                                   \
   asm(".section .rodata\n"                                                \
@@ -17,15 +16,21 @@
   extern "C" const unsigned char symbol[];                                \
   extern "C" const unsigned char symbol##_end[]
 
-TAVRO_EMBED_IMAGE(tavro_image_bg, "bg.png");
-TAVRO_EMBED_IMAGE(tavro_image_knob_left, "knob left.png");
-TAVRO_EMBED_IMAGE(tavro_image_knob_middle, "knob middle.png");
-TAVRO_EMBED_IMAGE(tavro_image_knob_right, "knob right.png");
-TAVRO_EMBED_IMAGE(tavro_image_tempo_sync_times, "tempo sync times.png");
-TAVRO_EMBED_IMAGE(tavro_image_pan_modes, "pan modes.png");
-TAVRO_EMBED_IMAGE(tavro_image_filter_modes, "filter modes.png");
-TAVRO_EMBED_IMAGE(tavro_image_glyphs, "glyphs.png");
-TAVRO_EMBED_IMAGE(tavro_image_readout, "readout.png");
+// The nine images of one scale, from the folder (ending in '/', or empty for scale 1).
+#define TAVRO_EMBED_SCALE(scale, folder)                                                 \
+  TAVRO_EMBED_IMAGE(tavro_image_bg##scale, folder "bg.png");                             \
+  TAVRO_EMBED_IMAGE(tavro_image_knob_left##scale, folder "knob left.png");               \
+  TAVRO_EMBED_IMAGE(tavro_image_knob_middle##scale, folder "knob middle.png");           \
+  TAVRO_EMBED_IMAGE(tavro_image_knob_right##scale, folder "knob right.png");             \
+  TAVRO_EMBED_IMAGE(tavro_image_tempo_sync_times##scale, folder "tempo sync times.png"); \
+  TAVRO_EMBED_IMAGE(tavro_image_pan_modes##scale, folder "pan modes.png");               \
+  TAVRO_EMBED_IMAGE(tavro_image_filter_modes##scale, folder "filter modes.png");         \
+  TAVRO_EMBED_IMAGE(tavro_image_glyphs##scale, folder "glyphs.png");                     \
+  TAVRO_EMBED_IMAGE(tavro_image_readout##scale, folder "readout.png")
+
+TAVRO_EMBED_SCALE(_1x, "");
+TAVRO_EMBED_SCALE(_1_5x, "1.5x/");
+TAVRO_EMBED_SCALE(_2x, "2x/");
 
 namespace {
 
@@ -35,17 +40,23 @@ IEmbeddedImage Image(int resourceId, const unsigned char* begin, const unsigned 
 
 }  // namespace
 
+// The table rows of one scale, whose identifiers start at first (101, 201, 301).
+#define TAVRO_SCALE_IMAGES(scale, first)                                                          \
+  Image(first, tavro_image_bg##scale, tavro_image_bg##scale##_end),                               \
+      Image(first + 1, tavro_image_knob_left##scale, tavro_image_knob_left##scale##_end),         \
+      Image(first + 2, tavro_image_knob_middle##scale, tavro_image_knob_middle##scale##_end),     \
+      Image(first + 3, tavro_image_knob_right##scale, tavro_image_knob_right##scale##_end),       \
+      Image(first + 4, tavro_image_tempo_sync_times##scale, tavro_image_tempo_sync_times##scale##_end), \
+      Image(first + 5, tavro_image_pan_modes##scale, tavro_image_pan_modes##scale##_end),         \
+      Image(first + 6, tavro_image_filter_modes##scale, tavro_image_filter_modes##scale##_end),   \
+      Image(first + 7, tavro_image_glyphs##scale, tavro_image_glyphs##scale##_end),               \
+      Image(first + 8, tavro_image_readout##scale, tavro_image_readout##scale##_end)
+
 const IEmbeddedImage* FindEmbeddedImage(int resourceId) noexcept {
   static const IEmbeddedImage kImages[] = {
-      Image(101, tavro_image_bg, tavro_image_bg_end),
-      Image(102, tavro_image_knob_left, tavro_image_knob_left_end),
-      Image(103, tavro_image_knob_middle, tavro_image_knob_middle_end),
-      Image(104, tavro_image_knob_right, tavro_image_knob_right_end),
-      Image(105, tavro_image_tempo_sync_times, tavro_image_tempo_sync_times_end),
-      Image(106, tavro_image_pan_modes, tavro_image_pan_modes_end),
-      Image(107, tavro_image_filter_modes, tavro_image_filter_modes_end),
-      Image(108, tavro_image_glyphs, tavro_image_glyphs_end),
-      Image(109, tavro_image_readout, tavro_image_readout_end),
+      TAVRO_SCALE_IMAGES(_1x, 101),
+      TAVRO_SCALE_IMAGES(_1_5x, 201),
+      TAVRO_SCALE_IMAGES(_2x, 301),
   };
   for (const IEmbeddedImage& image : kImages) {
     if (image.resourceId == resourceId) return &image;

@@ -1,8 +1,12 @@
 #!/usr/bin/python3
-"""Draws the editor's seven bitmaps and its glyph atlas into img/ and a preview of the whole face
-at defaults.
+"""Draws the editor's seven bitmaps, its readout plate and its glyph atlas at each of the editor's
+scales into img/ (scale 1), img/1.5x/ and img/2x/, and a preview of the whole face at defaults for
+each scale.
 
     /usr/bin/python3 resources/generate_images.py [--out FOLDER] [--preview FILE]
+
+Every image is drawn at its scale, never resized from another scale's: each length below is the
+scale-1 layout's, and Scale multiplies it (positions, sizes, radii, stroke widths, font sizes).
 
 Needs Debian's python3-pil and fonts-dejavu-core. The output depends only on this script, Pillow,
 zlib and the fonts: no time stamps or other metadata are written, so running it again reproduces
@@ -11,7 +15,8 @@ commit the regenerated PNGs together with the change.
 
 Every position below comes from the editor's layout: the control list places 96 x 96 knob frames
 and 64 x 32 selector frames, and everything printed on the background is kept clear of the drawn
-knobs and selectors.
+knobs and selectors. Every layout coordinate is even, so at 1.5 and 2 each frame, plate and
+control position is still a whole pixel.
 """
 
 import argparse
@@ -28,8 +33,36 @@ KNOB_SIZE = 96
 KNOB_FRAMES = 53
 CAPTION_WIDTH, CAPTION_HEIGHT = 64, 32
 
-# Drawing happens at this many times the final size and is then reduced, for smooth edges.
+# Drawing happens at this many times the final size and is then reduced, for smooth edges. Times
+# each scale it is whole, so that every whole length at a scale is a whole length supersampled.
 SUPERSAMPLE = 4
+
+
+class Scale:
+    """One of the editor's scales: lengths of the scale-1 layout multiplied by its factor. A whole
+    length stays an integer wherever its product is whole, so that scale 1 draws exactly what the
+    integers of the layout always drew."""
+
+    def __init__(self, factor, folder, suffix):
+        self.factor = factor
+        self.folder = folder  # the images' folder, within the scale-1 folder
+        self.suffix = suffix  # what a preview's file name carries
+
+    def __call__(self, length):
+        scaled = length * self.factor
+        return int(scaled) if isinstance(length, int) and scaled == int(scaled) else scaled
+
+    def box(self, box):
+        return tuple(self(v) for v in box)
+
+    def font_size(self, size):
+        """The whole pixel size nearest the scaled one (the font loader takes whole sizes), halves
+        down, so that no text grows more than the layout around it."""
+        return math.ceil(size * self.factor - 0.5)
+
+
+# The editor's scales (editor/IContentScale.h), in the order of their index.
+SCALES = [Scale(1.0, "", ""), Scale(1.5, "1.5x", "-1.5x"), Scale(2.0, "2x", "-2x")]
 
 # Colours.
 BACKGROUND_TOP = (29, 32, 38)
@@ -189,26 +222,27 @@ def draw_arc(draw, centre, radius, width, start, end, fill):
         draw.ellipse((x - width / 2, y - width / 2, x + width / 2, y + width / 2), fill=fill)
 
 
-def knob_base():
+def knob_base(px):
     """The parts of the knob that do not move, supersampled: shadow, groove, rim and face."""
     s = SUPERSAMPLE
-    size = (KNOB_SIZE * s, KNOB_SIZE * s)
-    centre = (KNOB_CENTRE[0] * s, KNOB_CENTRE[1] * s)
+    size = (px(KNOB_SIZE) * s, px(KNOB_SIZE) * s)
+    centre = (px(KNOB_CENTRE[0]) * s, px(KNOB_CENTRE[1]) * s)
     base = Image.new("RGBA", size, (0, 0, 0, 0))
 
     shadow = Image.new("RGBA", size, (0, 0, 0, 0))
-    shadow_centre = (centre[0], centre[1] + 2.5 * s)
-    shadow.putalpha(disc_mask(size, shadow_centre, (BODY_RADIUS + 1.5) * s).point(lambda v: v * 150 // 255))
-    base.alpha_composite(shadow.filter(ImageFilter.GaussianBlur(2.5 * s)))
+    shadow_centre = (centre[0], centre[1] + px(2.5) * s)
+    shadow.putalpha(disc_mask(size, shadow_centre, px(BODY_RADIUS + 1.5) * s).point(lambda v: v * 150 // 255))
+    base.alpha_composite(shadow.filter(ImageFilter.GaussianBlur(px(2.5) * s)))
 
     draw = ImageDraw.Draw(base)
-    draw_arc(draw, centre, RING_RADIUS * s, RING_WIDTH * s, TRAVEL_START, TRAVEL_START + TRAVEL, (12, 13, 16, 255))
+    draw_arc(draw, centre, px(RING_RADIUS) * s, px(RING_WIDTH) * s, TRAVEL_START, TRAVEL_START + TRAVEL,
+             (12, 13, 16, 255))
 
     rim = vertical_gradient(size, (92, 98, 110), (30, 33, 39)).convert("RGBA")
-    rim.putalpha(disc_mask(size, centre, BODY_RADIUS * s))
+    rim.putalpha(disc_mask(size, centre, px(BODY_RADIUS) * s))
     base.alpha_composite(rim)
     face = vertical_gradient(size, (44, 48, 56), (62, 67, 77)).convert("RGBA")
-    face.putalpha(disc_mask(size, centre, FACE_RADIUS * s))
+    face.putalpha(disc_mask(size, centre, px(FACE_RADIUS) * s))
     base.alpha_composite(face)
     return base
 
@@ -224,9 +258,9 @@ def knob_value(frame):
     return (frame + 0.5) / KNOB_FRAMES
 
 
-def knob_frame(base, value, arc_kind):
+def knob_frame(px, base, value, arc_kind):
     s = SUPERSAMPLE
-    centre = (KNOB_CENTRE[0] * s, KNOB_CENTRE[1] * s)
+    centre = (px(KNOB_CENTRE[0]) * s, px(KNOB_CENTRE[1]) * s)
     angle = TRAVEL_START + TRAVEL * value
     if arc_kind == "from minimum":
         start, end = TRAVEL_START, angle
@@ -236,25 +270,26 @@ def knob_frame(base, value, arc_kind):
         start, end = min(angle, TOP_CENTRE), max(angle, TOP_CENTRE)
 
     arc = Image.new("RGBA", base.size, (0, 0, 0, 0))
-    draw_arc(ImageDraw.Draw(arc), centre, RING_RADIUS * s, RING_WIDTH * s, start, end, ACCENT + (255,))
-    glow = arc.filter(ImageFilter.GaussianBlur(2.0 * s))
+    draw_arc(ImageDraw.Draw(arc), centre, px(RING_RADIUS) * s, px(RING_WIDTH) * s, start, end, ACCENT + (255,))
+    glow = arc.filter(ImageFilter.GaussianBlur(px(2.0) * s))
     glow.putalpha(glow.getchannel("A").point(lambda v: v * 90 // 255))
 
     frame = base.copy()
     frame.alpha_composite(glow)
     frame.alpha_composite(arc)
     draw = ImageDraw.Draw(frame)
-    x, y = point_at(centre, POINTER_RADIUS * s, angle)
-    r = POINTER_DOT * s
+    x, y = point_at(centre, px(POINTER_RADIUS) * s, angle)
+    r = px(POINTER_DOT) * s
     draw.ellipse((x - r, y - r, x + r, y + r), fill=(246, 246, 248, 255))
     return reduce(frame)
 
 
-def knob_strip(arc_kind):
-    base = knob_base()
-    strip = Image.new("RGBA", (KNOB_SIZE, KNOB_SIZE * KNOB_FRAMES), (0, 0, 0, 0))
+def knob_strip(px, arc_kind):
+    base = knob_base(px)
+    size = px(KNOB_SIZE)
+    strip = Image.new("RGBA", (size, size * KNOB_FRAMES), (0, 0, 0, 0))
     for frame in range(1, KNOB_FRAMES + 1):
-        strip.paste(knob_frame(base, knob_value(frame), arc_kind), (0, (frame - 1) * KNOB_SIZE))
+        strip.paste(knob_frame(px, base, knob_value(frame), arc_kind), (0, (frame - 1) * size))
     return strip
 
 
@@ -267,42 +302,54 @@ CAPTION_TEXT_WIDTH = 44
 
 
 def fit_caption(text):
-    """The largest size at which the caption fits on one line; two lines at the smallest size if none."""
+    """The largest size at which the caption fits on one line at scale 1; two lines at the smallest
+    size if none. Every scale keeps that choice, so that each shows the same captions."""
     for size in (11, 10, 9):
-        face = font(False, size)
-        if face.getlength(text) <= CAPTION_TEXT_WIDTH:
-            return [text], face
-    return text.split(" ", 1), font(False, 9)
+        if font(False, size).getlength(text) <= CAPTION_TEXT_WIDTH:
+            return [text], size
+    return text.split(" ", 1), 9
 
 
-def caption_frame(text):
+def caption_face(px, text):
+    """The caption's lines and their face at the scale; stops the script if a line is too wide."""
+    lines, size = fit_caption(text)
+    face = font(False, px.font_size(size))
+    if any(face.getlength(line) > px(CAPTION_TEXT_WIDTH) for line in lines):
+        raise SystemExit(f"caption {text!r} is too wide at {px.factor}")
+    return lines, face
+
+
+def caption_frame(px, text):
     s = SUPERSAMPLE
-    big = Image.new("RGBA", (CAPTION_WIDTH * s, CAPTION_HEIGHT * s), (0, 0, 0, 0))
+    big = Image.new("RGBA", (px(CAPTION_WIDTH) * s, px(CAPTION_HEIGHT) * s), (0, 0, 0, 0))
     draw = ImageDraw.Draw(big)
-    box = (1 * s, 3 * s, (CAPTION_WIDTH - 1) * s - 1, (CAPTION_HEIGHT - 3) * s - 1)
-    draw.rounded_rectangle(box, radius=6 * s, fill=PANEL_EDGE + (255,))
-    inner = (box[0] + s, box[1] + s, box[2] - s, box[3] - s)
-    draw.rounded_rectangle(inner, radius=5 * s, fill=(17, 19, 23, 255))
+    box = (px(1) * s, px(3) * s, px(CAPTION_WIDTH - 1) * s - 1, px(CAPTION_HEIGHT - 3) * s - 1)
+    draw.rounded_rectangle(box, radius=px(6) * s, fill=PANEL_EDGE + (255,))
+    edge = px(1) * s
+    inner = (box[0] + edge, box[1] + edge, box[2] - edge, box[3] - edge)
+    draw.rounded_rectangle(inner, radius=px(5) * s, fill=(17, 19, 23, 255))
     # The up-and-down mark that makes the selector read as a drop-down.
-    mx, my = 54.5 * s, 16 * s
-    w, h, gap = 3.2 * s, 3.0 * s, 1.6 * s
+    mx, my = px(54.5) * s, px(16) * s
+    w, h, gap = px(3.2) * s, px(3.0) * s, px(1.6) * s
     draw.polygon([(mx - w, my - gap), (mx + w, my - gap), (mx, my - gap - h)], fill=ACCENT + (255,))
     draw.polygon([(mx - w, my + gap), (mx + w, my + gap), (mx, my + gap + h)], fill=ACCENT + (255,))
     frame = reduce(big)
 
     draw = ImageDraw.Draw(frame)
-    lines, face = fit_caption(text)
-    line_height = 10
-    first = 16 - line_height * (len(lines) - 1) / 2
+    lines, face = caption_face(px, text)
+    line_height = px(10)
+    first = px(16) - line_height * (len(lines) - 1) / 2
     for i, line in enumerate(lines):
-        draw.text((CAPTION_TEXT_CENTRE, first + i * line_height), line, font=face, fill=CAPTION_TEXT, anchor="mm")
+        draw.text((px(CAPTION_TEXT_CENTRE), first + i * line_height), line, font=face, fill=CAPTION_TEXT,
+                  anchor="mm")
     return frame
 
 
-def caption_strip(texts):
-    strip = Image.new("RGBA", (CAPTION_WIDTH, CAPTION_HEIGHT * len(texts)), (0, 0, 0, 0))
+def caption_strip(px, texts):
+    width, height = px(CAPTION_WIDTH), px(CAPTION_HEIGHT)
+    strip = Image.new("RGBA", (width, height * len(texts)), (0, 0, 0, 0))
     for i, text in enumerate(texts):
-        strip.paste(caption_frame(text), (0, i * CAPTION_HEIGHT))
+        strip.paste(caption_frame(px, text), (0, i * height))
     return strip
 
 
@@ -310,31 +357,38 @@ def caption_strip(texts):
 
 
 # The editor draws every text it writes at run time (readouts, menus) from this atlas: the printable
-# ASCII characters 32..126 of DejaVu Sans at 11 pixels, white, each in a cell of its own, with the
-# glyph's coverage as alpha. Cells run in rows of 16 in character order. The pen sits at (2, 12) in
-# its cell, so glyphs that reach left of the pen or below the baseline stay inside their cell.
+# ASCII characters 32..126 of DejaVu Sans at 11 pixels times the scale (the nearest whole size),
+# white, each in a cell of its own, with the glyph's coverage as alpha. Cells run in rows of 16 in
+# character order. The pen sits at (2, 12) of a 16-pixel cell at scale 1, both scaled with the cell,
+# so glyphs that reach left of the pen or below the baseline stay inside their cell (a check below).
 # Below the cells, one row of pixels gives each character's advance in the red channel of the
-# pixel whose column is its position (opaque, so nothing is lost to straight alpha); the editor
-# reads the layout from the image alone (editor/IGlyphAtlas.cpp).
+# pixel whose column is its position (opaque, so nothing is lost to straight alpha); the hinted face
+# advances by whole pixels at every size, so a text's width is the sum of its advances.
+# editor/IGlyphAtlas.h holds the same cell, pen, capital height and line height for each scale,
+# and reads the advances from the image.
 GLYPH_FIRST, GLYPH_LAST = 32, 126
 GLYPH_SIZE = 11
 GLYPH_CELL = 16
 GLYPH_COLUMNS = 16
 GLYPH_PEN = (2, 12)
+# The face's capitals and digits stand this high at 11 pixels: a line is centred on them.
+GLYPH_CAP_HEIGHT = 8
 
 
-def glyph_atlas():
-    face = font(False, GLYPH_SIZE)
+def glyph_atlas(px):
+    face = font(False, px.font_size(GLYPH_SIZE))
+    cell, pen = px(GLYPH_CELL), px.box(GLYPH_PEN)
+    check_glyph_metrics(px, face, cell, pen)
     count = GLYPH_LAST - GLYPH_FIRST + 1
     rows = (count + GLYPH_COLUMNS - 1) // GLYPH_COLUMNS
-    coverage = Image.new("L", (GLYPH_COLUMNS * GLYPH_CELL, rows * GLYPH_CELL + 1), 0)
+    coverage = Image.new("L", (GLYPH_COLUMNS * cell, rows * cell + 1), 0)
     draw = ImageDraw.Draw(coverage)
     advances = Image.new("RGBA", (coverage.width, 1), (0, 0, 0, 0))
     for i in range(count):
         c = chr(GLYPH_FIRST + i)
-        left = (i % GLYPH_COLUMNS) * GLYPH_CELL
-        top = (i // GLYPH_COLUMNS) * GLYPH_CELL
-        draw.text((left + GLYPH_PEN[0], top + GLYPH_PEN[1]), c, font=face, fill=255, anchor="ls")
+        left = (i % GLYPH_COLUMNS) * cell
+        top = (i // GLYPH_COLUMNS) * cell
+        draw.text((left + pen[0], top + pen[1]), c, font=face, fill=255, anchor="ls")
         advance = face.getlength(c)
         if advance != int(advance):
             raise SystemExit(f"glyph {c!r} advances by a fraction of a pixel")
@@ -343,6 +397,21 @@ def glyph_atlas():
     atlas.putalpha(coverage)
     atlas.paste(advances, (0, coverage.height - 1))
     return atlas
+
+
+def check_glyph_metrics(px, face, cell, pen):
+    """Every glyph's ink lies inside its cell, and the capitals stand as high as the editor centres
+    lines on; stops the script otherwise."""
+    faults = []
+    for code in range(GLYPH_FIRST, GLYPH_LAST + 1):
+        left, top, right, bottom = face.getbbox(chr(code), anchor="ls")
+        if pen[0] + left < 0 or pen[1] + top < 0 or pen[0] + right > cell or pen[1] + bottom > cell:
+            faults.append(f"{chr(code)!r} leaves its cell")
+    cap_height = -face.getbbox("H", anchor="ls")[1]
+    if cap_height != px(GLYPH_CAP_HEIGHT):
+        faults.append(f"the capitals stand {cap_height} pixels high, not {px(GLYPH_CAP_HEIGHT)}")
+    if faults:
+        raise SystemExit(f"glyph atlas at {px.factor}: " + "; ".join(faults))
 
 
 # ---------------------------------------------------------------- readout
@@ -355,43 +424,58 @@ READOUT_BOX = (10, 80, 86, 96)
 READOUT_TEXT = CAPTION_TEXT
 
 
-def framed_plate(box, radius):
-    """A dark plate the size of the box with a one-pixel edge, supersampled, and a drawing on it."""
+def framed_plate(px, box, radius):
+    """A dark plate the size of the box (scaled already) with a one-pixel edge at scale 1,
+    supersampled, and a drawing on it."""
     s = SUPERSAMPLE
     left, top, right, bottom = box
     w, h = right - left, bottom - top
+    edge = px(1) * s
     big = Image.new("RGBA", (w * s, h * s), (0, 0, 0, 0))
     draw = ImageDraw.Draw(big)
-    draw.rounded_rectangle((0, 0, w * s - 1, h * s - 1), radius=radius * s, fill=PANEL_EDGE + (255,))
-    draw.rounded_rectangle((s, s, w * s - 1 - s, h * s - 1 - s), radius=(radius - 1) * s, fill=(17, 19, 23, 255))
+    draw.rounded_rectangle((0, 0, w * s - 1, h * s - 1), radius=px(radius) * s, fill=PANEL_EDGE + (255,))
+    draw.rounded_rectangle((edge, edge, w * s - 1 - edge, h * s - 1 - edge), radius=px(radius - 1) * s,
+                           fill=(17, 19, 23, 255))
     return big, draw
 
 
-def readout_plate():
-    return reduce(framed_plate(READOUT_BOX, 5)[0])
+def readout_plate(px):
+    return reduce(framed_plate(px, px.box(READOUT_BOX), 5)[0])
 
 
-def atlas_text(image, atlas, box, text, colour, centred=True):
-    """Writes a line in the box as the editor does (IGraphics::DrawText with the atlas): the pen
-    starts at the box's left, plus half the room left over when centred; the baseline centres the
-    face's capitals (8 pixels) in the box; each glyph's coverage paints the colour."""
-    advances = [atlas.getpixel((i, atlas.height - 1))[0] for i in range(GLYPH_LAST - GLYPH_FIRST + 1)]
+def atlas_advances(atlas):
+    """Each character's advance, as the atlas's last row gives it."""
+    return [atlas.getpixel((i, atlas.height - 1))[0] for i in range(GLYPH_LAST - GLYPH_FIRST + 1)]
 
-    def index(c):
-        code = ord(c)
-        return (code if GLYPH_FIRST <= code <= GLYPH_LAST else ord("?")) - GLYPH_FIRST
 
-    width = sum(advances[index(c)] for c in text)
+def text_width(advances, text):
+    return sum(advances[glyph_index(c)] for c in text)
+
+
+def glyph_index(c):
+    """The character's cell: '?' for those the atlas lacks, as the editor draws them."""
+    code = ord(c)
+    return (code if GLYPH_FIRST <= code <= GLYPH_LAST else ord("?")) - GLYPH_FIRST
+
+
+def atlas_text(px, image, atlas, box, text, colour, centred=True):
+    """Writes a line in the box (scaled already) as the editor does (IGraphics::DrawText with the
+    atlas of the scale): the pen starts at the box's left, plus half the room left over when
+    centred; the baseline centres the face's capitals in the box; each glyph's coverage paints the
+    colour."""
+    advances = atlas_advances(atlas)
+    cell, pen = px(GLYPH_CELL), px.box(GLYPH_PEN)
+    width = text_width(advances, text)
     x = box[0] + ((box[2] - box[0] - width) // 2 if centred else 0)
-    baseline = box[1] + (box[3] - box[1] + 8) // 2
+    baseline = box[1] + (box[3] - box[1] + px(GLYPH_CAP_HEIGHT)) // 2
     layer = Image.new("RGBA", image.size, colour + (0,))
     for c in text:
-        i = index(c)
-        cell_x, cell_y = (i % GLYPH_COLUMNS) * GLYPH_CELL, (i // GLYPH_COLUMNS) * GLYPH_CELL
-        coverage = atlas.crop((cell_x, cell_y, cell_x + GLYPH_CELL, cell_y + GLYPH_CELL)).getchannel("A")
+        i = glyph_index(c)
+        cell_x, cell_y = (i % GLYPH_COLUMNS) * cell, (i // GLYPH_COLUMNS) * cell
+        coverage = atlas.crop((cell_x, cell_y, cell_x + cell, cell_y + cell)).getchannel("A")
         glyph = Image.new("RGBA", coverage.size, colour + (255,))
         glyph.putalpha(coverage)
-        layer.alpha_composite(glyph, (x - GLYPH_PEN[0], baseline - GLYPH_PEN[1]))
+        layer.alpha_composite(glyph, (x - pen[0], baseline - pen[1]))
         x += advances[i]
     clip = Image.new("L", image.size, 0)
     clip.paste(255, box)
@@ -399,152 +483,205 @@ def atlas_text(image, atlas, box, text, colour, centred=True):
     image.alpha_composite(layer)
 
 
-def check_readouts(label_boxes):
+def check_readouts(px, label_boxes):
     """Every knob's label lies under its readout's plate; stops the script otherwise."""
     faults = []
     for (x, y, strip, label, *_), box in zip(CONTROLS, label_boxes):
         if strip > 104:
             continue
-        left, top, right, bottom = READOUT_BOX
+        x, y = px(x), px(y)
+        left, top, right, bottom = px.box(READOUT_BOX)
         if not (x + left <= box[0] and y + top <= box[1] and box[2] <= x + right and box[3] <= y + bottom):
             faults.append(f"{label} shows beside its readout")
     if faults:
-        raise SystemExit("readout placement: " + "; ".join(faults))
+        raise SystemExit(f"readout placement at {px.factor}: " + "; ".join(faults))
 
 
 # ---------------------------------------------------------------- background
 
 
-def draw_panel(image, left, top, right, bottom):
+def draw_panel(px, image, left, top, right, bottom):
+    """A panel over the box (scaled already)."""
     s = SUPERSAMPLE
     w, h = right - left, bottom - top
+    edge = px(1) * s
     big = Image.new("RGBA", (w * s, h * s), (0, 0, 0, 0))
     draw = ImageDraw.Draw(big)
-    draw.rounded_rectangle((0, 0, w * s - 1, h * s - 1), radius=8 * s, fill=PANEL_EDGE + (255,))
-    draw.rounded_rectangle((s, s, w * s - 1 - s, h * s - 1 - s), radius=7 * s, fill=PANEL_FILL + (255,))
+    draw.rounded_rectangle((0, 0, w * s - 1, h * s - 1), radius=px(8) * s, fill=PANEL_EDGE + (255,))
+    draw.rounded_rectangle((edge, edge, w * s - 1 - edge, h * s - 1 - edge), radius=px(7) * s,
+                           fill=PANEL_FILL + (255,))
     # A faint light along the top edge.
-    draw.rounded_rectangle((s, s, w * s - 1 - s, 12 * s), radius=7 * s, fill=PANEL_HIGHLIGHT + (255,))
-    draw.rectangle((s, 2 * s, w * s - 1 - s, 14 * s), fill=PANEL_FILL + (255,))
+    draw.rounded_rectangle((edge, edge, w * s - 1 - edge, px(12) * s), radius=px(7) * s,
+                           fill=PANEL_HIGHLIGHT + (255,))
+    draw.rectangle((edge, px(2) * s, w * s - 1 - edge, px(14) * s), fill=PANEL_FILL + (255,))
     image.alpha_composite(reduce(big), (left, top))
 
 
-def frame_size(strip):
-    return (KNOB_SIZE, KNOB_SIZE) if strip <= 104 else (CAPTION_WIDTH, CAPTION_HEIGHT)
+def frame_size(px, strip):
+    return px.box((KNOB_SIZE, KNOB_SIZE) if strip <= 104 else (CAPTION_WIDTH, CAPTION_HEIGHT))
 
 
-def draw_sockets(image):
+def draw_sockets(px, image):
     """A shallow well under every knob: it frames the knob, and still shows where a greyed-out
     knob sits when that is drawn at a quarter of its opacity."""
     s = SUPERSAMPLE
-    size = (KNOB_SIZE * s, KNOB_SIZE * s)
-    centre = (KNOB_CENTRE[0] * s, KNOB_CENTRE[1] * s)
-    radius = (RING_RADIUS + RING_WIDTH / 2 + 3) * s
+    size = (px(KNOB_SIZE) * s, px(KNOB_SIZE) * s)
+    centre = (px(KNOB_CENTRE[0]) * s, px(KNOB_CENTRE[1]) * s)
+    radius = px(RING_RADIUS + RING_WIDTH / 2 + 3) * s
     well = Image.new("RGBA", size, (0, 0, 0, 0))
-    lip = disc_mask(size, (centre[0], centre[1] + 0.75 * s), radius)
+    lip = disc_mask(size, (centre[0], centre[1] + px(0.75) * s), radius)
     well.paste(PANEL_HIGHLIGHT + (255,), (0, 0), lip)
     well.paste(SOCKET + (255,), (0, 0), disc_mask(size, centre, radius))
     well = reduce(well)
     for x, y, strip, *_ in CONTROLS:
         if strip <= 104:
-            image.alpha_composite(well, (x, y))
+            image.alpha_composite(well, (px(x), px(y)))
 
 
-def draw_labels(draw):
+def draw_labels(px, draw):
     """Prints every control's label; returns their ink boxes in control order."""
-    face = font(True, 9)
+    face = font(True, px.font_size(9))
     boxes = []
     for x, y, strip, label, *_ in CONTROLS:
-        w, h = frame_size(strip)
+        x, y = px(x), px(y)
+        w, h = frame_size(px, strip)
         if strip <= 104:
-            centre_y = y + LABEL_CENTRE_Y
+            centre_y = y + px(LABEL_CENTRE_Y)
         else:
             # Selectors sit mid-row: their label goes on the knob labels' line of that row.
-            row_top = y - (KNOB_SIZE - CAPTION_HEIGHT) // 2
-            centre_y = row_top + LABEL_CENTRE_Y
-        boxes.append(draw_spaced(draw, x + w / 2, centre_y, label, face, LABEL, 1.2))
+            row_top = y - (px(KNOB_SIZE) - px(CAPTION_HEIGHT)) // 2
+            centre_y = row_top + px(LABEL_CENTRE_Y)
+        boxes.append(draw_spaced(draw, x + w / 2, centre_y, label, face, LABEL, px(1.2)))
     return boxes
 
 
-# The program menu's plate in the header, between the title and the maker's name: the current
-# program's name is written at PROGRAM_TEXT_BOX (left-aligned), the mark on the right says it opens.
+# The header's two menu plates, between the title and the maker's name, each with a mark on its
+# right that says it opens. The editor writes on them with the atlas: the current program's name at
+# PROGRAM_TEXT_BOX (left-aligned), and the scale at SCALE_MENU_TEXT_BOX, which keeps the program
+# text's distances from the plate's ends and holds every scale's text (a check below).
 PROGRAM_BOX = (200, 8, 440, 32)
 PROGRAM_TEXT_BOX = (210, 8, 420, 32)
+SCALE_MENU_BOX = (560, 8, 632, 32)
+SCALE_MENU_TEXT_BOX = (570, 8, 612, 32)
+SCALE_MENU_TEXTS = ["100%", "150%", "200%"]  # by the scale's place in SCALES
+SCALE_MENU_TEXT = CAPTION_TEXT
 
 
-def draw_program_plate(image):
+def draw_menu_plate(px, image, box):
+    """A menu's plate over the box (scaled already)."""
     s = SUPERSAMPLE
-    left, top, right, bottom = PROGRAM_BOX
+    left, top, right, bottom = box
     w, h = right - left, bottom - top
-    big, draw = framed_plate(PROGRAM_BOX, 6)
-    mx, my = (w - 11) * s, h / 2 * s
-    dw, dh = 3.6 * s, 3.4 * s
+    big, draw = framed_plate(px, box, 6)
+    mx, my = (w - px(11)) * s, h / 2 * s
+    dw, dh = px(3.6) * s, px(3.4) * s
     draw.polygon([(mx - dw, my - dh / 2), (mx + dw, my - dh / 2), (mx, my + dh / 2)], fill=ACCENT + (255,))
     image.alpha_composite(reduce(big), (left, top))
 
 
-def draw_header(image):
-    draw_program_plate(image)
+def draw_header(px, image):
+    """The plates, the effect's name and the maker's; returns the boxes each of them covers."""
+    plates = [px.box(PROGRAM_BOX), px.box(SCALE_MENU_BOX)]
+    for plate in plates:
+        draw_menu_plate(px, image, plate)
     draw = ImageDraw.Draw(image)
-    draw_spaced(draw, 16, 20, "TAVRO", font(True, 17), (238, 240, 244), 3.0, anchor="left")
-    draw_spaced(draw, 16 + spaced_width("TAVRO", font(True, 17), 3.0) + 10, 20, "DELAY", font(False, 17),
-                ACCENT, 3.0, anchor="left")
+    title_face, spacing = font(True, px.font_size(17)), px(3.0)
+    left, middle = px(16), px(20)
+    title = draw_spaced(draw, left, middle, "TAVRO", title_face, (238, 240, 244), spacing, anchor="left")
+    subtitle = draw_spaced(draw, left + spaced_width("TAVRO", title_face, spacing) + px(10), middle, "DELAY",
+                           font(False, px.font_size(17)), ACCENT, spacing, anchor="left")
     vendor = "VESKARO"
-    vendor_face = font(True, 10)
-    draw_spaced(draw, 722 - spaced_width(vendor, vendor_face, 2.5), 20, vendor, vendor_face, SUBTITLE, 2.5,
-                anchor="left")
+    vendor_face, vendor_spacing = font(True, px.font_size(10)), px(2.5)
+    maker = draw_spaced(draw, px(722) - spaced_width(vendor, vendor_face, vendor_spacing), middle, vendor,
+                        vendor_face, SUBTITLE, vendor_spacing, anchor="left")
+    return [("the title", title), ("the title", subtitle), ("the program menu", plates[0]),
+            ("the scale menu", plates[1]), ("the maker's mark", maker)]
 
 
-def draw_subtitle(draw, centre_x, centre_y, text, face, half_width):
+def check_scale_menu_text(px, atlas):
+    """Every scale's text, written with the atlas of this scale, fits the scale menu's text box;
+    stops the script otherwise."""
+    left, _, right, _ = px.box(SCALE_MENU_TEXT_BOX)
+    advances = atlas_advances(atlas)
+    for text in SCALE_MENU_TEXTS:
+        width = text_width(advances, text)
+        if width > right - left:
+            raise SystemExit(f"scale menu at {px.factor}: {text} is {width} pixels wide, its box {right - left}")
+
+
+def check_header(px, header_boxes):
+    """The header's plates and names stay clear of each other; stops the script otherwise."""
+    faults = [f"{a} touches {b}" for i, (a, box) in enumerate(header_boxes) for b, other in header_boxes[i + 1:]
+              if a != b and overlaps(box, other)]
+    if faults:
+        raise SystemExit(f"header at {px.factor}: " + "; ".join(faults))
+
+
+def draw_rule(px, image, x0, x1, y):
+    """A thin rule from pixel column x0 to x1 (both drawn), one pixel high at scale 1 and as high
+    as the scale makes it, its top edge on row y; supersampled, since it may end inside a pixel."""
+    s = SUPERSAMPLE
+    height = math.ceil(px(1))
+    big = Image.new("RGBA", ((x1 + 1 - x0) * s, height * s), (0, 0, 0, 0))
+    ImageDraw.Draw(big).rectangle((0, 0, big.width - 1, px(1) * s - 1), fill=PANEL_HIGHLIGHT + (255,))
+    image.alpha_composite(reduce(big), (x0, y))
+
+
+def draw_subtitle(px, image, draw, centre_x, centre_y, text, face, half_width):
     """A group's name between two thin rules that span the group."""
-    width = spaced_width(text, face, 1.6)
-    draw_spaced(draw, centre_x, centre_y, text, face, SUBTITLE, 1.6)
-    for x0, x1 in ((centre_x - half_width, centre_x - width / 2 - 6), (centre_x + width / 2 + 6, centre_x + half_width)):
-        draw.line((round(x0), centre_y, round(x1), centre_y), fill=PANEL_HIGHLIGHT, width=1)
+    spacing = px(1.6)
+    width = spaced_width(text, face, spacing)
+    draw_spaced(draw, centre_x, centre_y, text, face, SUBTITLE, spacing)
+    for x0, x1 in ((centre_x - half_width, centre_x - width / 2 - px(6)),
+                   (centre_x + width / 2 + px(6), centre_x + half_width)):
+        draw_rule(px, image, round(x0), round(x1), centre_y)
 
 
-def draw_mark(image):
+def draw_mark(px, image):
     """An impulse and its repeats, bouncing between the two channels and fading: the effect's mark."""
-    left, top, right, bottom = MARK_PANEL
-    draw_panel(image, left, top, right, bottom)
+    left, top, right, bottom = px.box(MARK_PANEL)
+    draw_panel(px, image, left, top, right, bottom)
     s = SUPERSAMPLE
     w, h = right - left, bottom - top
     big = Image.new("RGBA", (w * s, h * s), (0, 0, 0, 0))
     draw = ImageDraw.Draw(big)
-    centre_y = 98 * s
-    bar = 7 * s
-    draw.line((10 * s, centre_y, (w - 10) * s, centre_y), fill=PANEL_HIGHLIGHT + (255,), width=s)
+    centre_y = px(98) * s
+    bar = px(7) * s
+    stroke = px(1) * s
+    draw.line((px(10) * s, centre_y, (w - px(10)) * s, centre_y), fill=PANEL_HIGHLIGHT + (255,), width=int(stroke))
     for i in range(6):
-        x = (17 + i * 11.6) * s
-        height = 62 * 0.72 ** i * s
+        x = px(17 + i * 11.6) * s
+        height = px(62 * 0.72 ** i) * s
         if i == 0:  # the dry impulse, in both channels
             y0, y1, colour = centre_y - height, centre_y + height, (238, 240, 244)
         elif i % 2:  # repeats alternate between the left channel (up) and the right (down)
-            y0, y1, colour = centre_y - height, centre_y - s, ACCENT
+            y0, y1, colour = centre_y - height, centre_y - stroke, ACCENT
         else:
-            y0, y1, colour = centre_y + s, centre_y + height, ACCENT
+            y0, y1, colour = centre_y + stroke, centre_y + height, ACCENT
         alpha = int(255 * 0.84 ** max(0, i - 1))
         draw.rounded_rectangle((x - bar / 2, y0, x + bar / 2, y1), radius=bar / 2, fill=colour + (alpha,))
     image.alpha_composite(reduce(big), (left, top))
     text = ImageDraw.Draw(image)
-    face = font(True, 8)
-    draw_spaced(text, (left + right) / 2, bottom - 30, "STEREO", face, SUBTITLE, 1.6)
-    draw_spaced(text, (left + right) / 2, bottom - 18, "DELAY", face, SUBTITLE, 1.6)
+    face = font(True, px.font_size(8))
+    draw_spaced(text, (left + right) / 2, bottom - px(30), "STEREO", face, SUBTITLE, px(1.6))
+    draw_spaced(text, (left + right) / 2, bottom - px(18), "DELAY", face, SUBTITLE, px(1.6))
 
 
-def background():
-    image = vertical_gradient((WIDTH, HEIGHT), BACKGROUND_TOP, BACKGROUND_BOTTOM).convert("RGBA")
-    draw_header(image)
-    draw_mark(image)
-    for left, top, right, bottom, _, _ in PANELS:
-        draw_panel(image, left, top, right, bottom)
-    draw_sockets(image)
+def background(px):
+    image = vertical_gradient((px(WIDTH), px(HEIGHT)), BACKGROUND_TOP, BACKGROUND_BOTTOM).convert("RGBA")
+    check_header(px, draw_header(px, image))
+    draw_mark(px, image)
+    panels = [px.box(panel[:4]) for panel in PANELS]
+    for panel in panels:
+        draw_panel(px, image, *panel)
+    draw_sockets(px, image)
     draw = ImageDraw.Draw(image)
-    title_face = font(True, 9)
-    for left, top, right, bottom, title, subtitles in PANELS:
-        draw_spaced(draw, left + 10, top + 12, title, title_face, TITLE, 1.6, anchor="left")
+    title_face = font(True, px.font_size(9))
+    for (left, top, _, _), (*_, title, subtitles) in zip(panels, PANELS):
+        draw_spaced(draw, left + px(10), top + px(12), title, title_face, TITLE, px(1.6), anchor="left")
         for text, centre_x in subtitles:
-            draw_subtitle(draw, centre_x, top + 28, text, title_face, 72)
-    label_boxes = draw_labels(draw)
+            draw_subtitle(px, image, draw, px(centre_x), top + px(28), text, title_face, px(72))
+    label_boxes = draw_labels(px, draw)
     return image.convert("RGB"), label_boxes
 
 
@@ -569,19 +706,21 @@ def drawn_box(image, frame_height):
     return box
 
 
-def check_labels(images, label_boxes):
+def check_labels(px, images, label_boxes):
     """Every label lies on the face, inside its panel, clear of every drawn knob and selector and
     of the other labels; stops the script otherwise."""
     controls = []
     faults = []
     for (x, y, strip, label, *_), box in zip(CONTROLS, label_boxes):
+        x, y = px(x), px(y)
         colours = images[101].crop(box).getcolors(box_area(box))
         if not any(max(abs(a - b) for a, b in zip(colour, LABEL)) < 8 for _, colour in colours):
             faults.append(f"{label} is not printed on the background")
-        ink = drawn_box(images[strip], frame_size(strip)[1])
+        ink = drawn_box(images[strip], frame_size(px, strip)[1])
         controls.append((label, (x + ink[0], y + ink[1], x + ink[2], y + ink[3]), box))
+    panels = [px.box(panel[:4]) for panel in PANELS]
     for label, _, box in controls:
-        if not any(p[0] <= box[0] and p[1] <= box[1] and box[2] <= p[2] and box[3] <= p[3] for p in PANELS):
+        if not any(p[0] <= box[0] and p[1] <= box[1] and box[2] <= p[2] and box[3] <= p[3] for p in panels):
             faults.append(f"{label} is not inside a panel")
         for other, drawn, other_box in controls:
             if overlaps(box, drawn):
@@ -589,7 +728,7 @@ def check_labels(images, label_boxes):
             if other_box is not box and overlaps(box, other_box):
                 faults.append(f"{label} touches the label {other}")
     if faults:
-        raise SystemExit("label placement: " + "; ".join(faults))
+        raise SystemExit(f"label placement at {px.factor}: " + "; ".join(faults))
 
 
 # ---------------------------------------------------------------- preview
@@ -607,24 +746,27 @@ def shown_frame(strip, frames, value):
     return min(max(int((frames - 1) * value + 0.5) + 1, 1), frames)
 
 
-def preview(images, readout=None):
-    """The face at defaults (the first program, "Init", current); readout (control position in
-    CONTROLS, text) adds a knob's readout."""
+def preview(px, images, readout=None):
+    """The face at defaults (the first program, "Init", current, the scale menu showing this
+    scale), with the texts the editor writes on its plates; readout (control position in CONTROLS,
+    text) adds a knob's readout."""
     face = images[101].convert("RGBA")
-    atlas_text(face, images[108], PROGRAM_TEXT_BOX, "Init", CAPTION_TEXT, centred=False)
+    atlas_text(px, face, images[108], px.box(PROGRAM_TEXT_BOX), "Init", CAPTION_TEXT, centred=False)
+    atlas_text(px, face, images[108], px.box(SCALE_MENU_TEXT_BOX), SCALE_MENU_TEXTS[SCALES.index(px)],
+               SCALE_MENU_TEXT, centred=False)
     for x, y, strip, _, default, minimum, maximum, shape in CONTROLS:
         image = images[strip]
-        w, h = frame_size(strip)
+        w, h = frame_size(px, strip)
         frames = image.height // h
         frame = shown_frame(strip, frames, normalised(default, minimum, maximum, shape))
         offset = int(image.height * (frame - 1) / frames + 0.5)
-        face.alpha_composite(image.crop((0, offset, w, offset + h)), (x, y))
+        face.alpha_composite(image.crop((0, offset, w, offset + h)), (px(x), px(y)))
     if readout:
         position, text = readout
-        x, y = CONTROLS[position][:2]
-        left, top, right, bottom = READOUT_BOX
+        x, y = px.box(CONTROLS[position][:2])
+        left, top, right, bottom = px.box(READOUT_BOX)
         face.alpha_composite(images[109], (x + left, y + top))
-        atlas_text(face, images[108], (x + left, y + top, x + right, y + bottom), text, READOUT_TEXT)
+        atlas_text(px, face, images[108], (x + left, y + top, x + right, y + bottom), text, READOUT_TEXT)
     return face.convert("RGB")
 
 
@@ -636,35 +778,52 @@ def save(image, path):
     image.save(path, format="PNG", optimize=True)
 
 
+def compose(px):
+    """Every image at one scale, by its scale-1 resource identifier, checked."""
+    images = {}
+    images[101], label_boxes = background(px)
+    for resource, _, arc_kind in KNOB_STRIPS:
+        images[resource] = knob_strip(px, arc_kind)
+    for resource, _, texts in CAPTION_STRIPS:
+        images[resource] = caption_strip(px, texts)
+
+    check_labels(px, images, label_boxes)
+    check_readouts(px, label_boxes)
+
+    images[108] = glyph_atlas(px)
+    images[109] = readout_plate(px)
+    check_scale_menu_text(px, images[108])
+    return images
+
+
+def scaled_path(path, px):
+    """A preview's file for the scale: preview.png, preview-1.5x.png, preview-2x.png."""
+    stem, extension = os.path.splitext(path)
+    return stem + px.suffix + extension
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--out", default=os.path.join(HERE, "img"), help="folder for the bitmaps and the atlas")
-    parser.add_argument("--preview", default=os.path.join(HERE, "preview.png"), help="file for the preview")
+    parser.add_argument("--out", default=os.path.join(HERE, "img"),
+                        help="folder for the bitmaps and the atlas at scale 1, the other scales' in its 1.5x/ and 2x/")
+    parser.add_argument("--preview", default=os.path.join(HERE, "preview.png"),
+                        help="file for the preview at scale 1, the other scales' beside it (-1.5x, -2x)")
     parser.add_argument("--readout-preview", default=os.path.join(HERE, "preview-readout.png"),
-                        help="file for the preview with the readout of the LFO frequency knob")
+                        help="file for the preview with the readout of the LFO frequency knob, at scale 1")
     args = parser.parse_args()
-    os.makedirs(args.out, exist_ok=True)
-
-    images = {}
-    images[101], label_boxes = background()
-    for resource, _, arc_kind in KNOB_STRIPS:
-        images[resource] = knob_strip(arc_kind)
-    for resource, _, texts in CAPTION_STRIPS:
-        images[resource] = caption_strip(texts)
-
-    check_labels(images, label_boxes)
-    check_readouts(label_boxes)
-
-    images[108] = glyph_atlas()
-    images[109] = readout_plate()
 
     files = {101: "bg.png", 108: "glyphs.png", 109: "readout.png"}
     files.update({resource: name for resource, name, _ in KNOB_STRIPS + CAPTION_STRIPS})
-    for resource, name in files.items():
-        save(images[resource], os.path.join(args.out, name))
-    save(preview(images), args.preview)
-    # The LFO frequency knob (position 3) at its default, as the pointer resting on it shows it.
-    save(preview(images, (3, "2.00 hz")), args.readout_preview)
+    for px in SCALES:
+        images = compose(px)
+        folder = os.path.join(args.out, px.folder)
+        os.makedirs(folder, exist_ok=True)
+        for resource, name in files.items():
+            save(images[resource], os.path.join(folder, name))
+        save(preview(px, images), scaled_path(args.preview, px))
+        if px.factor == 1:
+            # The LFO frequency knob (position 3) at its default, as the pointer resting on it shows it.
+            save(preview(px, images, (3, "2.00 hz")), args.readout_preview)
 
 
 if __name__ == "__main__":

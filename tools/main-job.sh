@@ -7,7 +7,7 @@
 # the CLAP file's renders through the command-line host another, against the VST 2 build's. Last,
 # the editors of the Linux plug-in and of the 32-bit DLL (under Wine) are pictured, at the defaults
 # and with "Hard Sell", in an X display (Xvfb) of the job's own; the two builds' pictures of one
-# state are the same pixels.
+# state are the same pixels. Each of them also pictures its editor at the scales 1, 1.5 and 2.
 #
 # Usage: tools/main-job.sh [OUTPUT_FOLDER]          (default: out/main-job)
 #
@@ -33,6 +33,7 @@ for preset in "${presets[@]}"; do
   rm -f "build-$preset-configure.log"
   cmake --build --preset "$preset" -j "$jobs" --target TavroDelay tavro-host TavroDelayClap tavro-clap-render
   cmake --build --preset "$preset" -j "$jobs" --target TavroDelayVst3
+  cmake --build --preset "$preset" -j "$jobs" --target editor_scale_pictures
 done
 # The LV2 bundle, for Linux hosts only.
 cmake --build --preset linux -j "$jobs" --target TavroDelayLv2Bundle
@@ -141,10 +142,23 @@ editor_picture() {  # preset, file name, state options...
       ;;
   esac
 }
+# The editor at each of its scales, at the defaults after a host's start, as the build draws it.
+scale_pictures() {  # preset
+  case "$1" in
+    linux) build/linux/tests/editor/editor_scale_pictures "$output/linux" ;;
+    *)
+      wine_in "build/$1" wineserver -w
+      wine_in "build/$1" bash tools/with-xvfb.sh --wine-prefix "$here/build/$1/wineprefix" \
+        wine "build/$1/tests/editor/editor_scale_pictures.exe" "$(wine_in "build/$1" winepath -w "$output/$1")"
+      ;;
+  esac
+}
 for preset in linux win32; do
   say "the $preset plug-in's editor"
   editor_picture "$preset" editor-defaults.png
   editor_picture "$preset" editor-hard-sell.png --program "Hard Sell"
+  say "the $preset plug-in's editor at its scales (editor-scale-100.png, -150, -200)"
+  scale_pictures "$preset"
 done
 
 say "renders and their spectrograms are in $output/linux and $output/win32, with the editor's pictures"

@@ -55,7 +55,11 @@ public:
   /// The effOpen preparation, once per object: identifies the host, limits four hosts to stereo,
   /// and publishes the final channel counts in the record and the speaker arrangements.
   void PrepareForHost() override;
+  /// The edit rectangle follows the editor's size; with the window open the host is asked to
+  /// give it the new size too (audioMasterSizeWindow), unless its window has that size already.
   void AdoptEditorSize(int width, int height) override;
+  /// audioMasterSizeWindow: true when the host answers 1 (resized).
+  bool RequestEditorResize(int width, int height) override;
   /// The base's steps; then, when the editor's window layer can open a window, the record announces
   /// an editor of the editor's size. A build without one announces none: a host would otherwise
   /// open an empty frame.
@@ -124,6 +128,8 @@ private:
                                   const VstSpeakerArrangement* outputs);
   VstIntPtr GetSpeakerArrangement(VstSpeakerArrangement** inputs, VstSpeakerArrangement** outputs);
   VstIntPtr VendorSpecific(VstInt32 index, VstIntPtr value, void* ptr, float opt);
+  /// The host's content scale for the editor: 1 when there is an editor to take it.
+  VstIntPtr TakeHostScale(float scale);
   VstIntPtr CanDo(const char* capability);
   VstIntPtr MidiKeyNameFor(MidiKeyName* key);
 
@@ -136,6 +142,10 @@ private:
 
   // Fields in the order of the adapter's data model.
   ERect mEditRect{};
+  bool mEditorOpen = false;
+  // The size of the host's window around the open editor, as last given or taken.
+  int mHostWindowWidth = 0;
+  int mHostWindowHeight = 0;
   audioMasterCallback mHost = nullptr;
   VstSpeakerArrangement mInputArrangement{};
   VstSpeakerArrangement mOutputArrangement{};

@@ -39,6 +39,10 @@ constexpr VstIntPtr kExtensionAnswer = static_cast<VstIntPtr>(std::uint32_t{0xBE
 constexpr VstIntPtr kVendorAnswer = 0xBEEF;
 // The vendor-specific request asking whether a parameter is stepped.
 constexpr VstInt32 kVendorIsStepped = 8;
+// The vendor-specific request that gives the editor the host's content scale (in opt): index
+// 'PreS', value 'AeCs'.
+constexpr VstInt32 kVendorScaleIndex = 0x50726553;
+constexpr VstIntPtr kVendorScaleValue = 0x41654373;
 
 // The sample rates a host may set; anything else (zero, negative, NaN, absurd) keeps the rate in use.
 constexpr double kMinSampleRate = 1000.0;
@@ -252,7 +256,16 @@ VstIntPtr IPlugVST::EditGetRect(void* ptr) {
 
 VstIntPtr IPlugVST::EditOpen(void* parentWindow) {
   IEditorLink* editor = WindowedEditor();
-  if (!editor || !editor->OpenEditorWindow(parentWindow)) return 0;
+  if (!editor) return 0;
+  // The host sized its window from the edit rectangle; a size the editor takes while its window
+  // opens (the monitor's scale) is asked of the host.
+  mHostWindowWidth = editor->Width();
+  mHostWindowHeight = editor->Height();
+  mEditorOpen = true;
+  if (!editor->OpenEditorWindow(parentWindow)) {
+    mEditorOpen = false;
+    return 0;
+  }
   EditorOpened();
   return 1;
 }
@@ -273,6 +286,7 @@ VstIntPtr IPlugVST::EditClose() {
   if (!editor) return 0;
   EditorClosing();
   editor->CloseEditorWindow();
+  mEditorOpen = false;
   return 1;
 }
 
@@ -394,7 +408,15 @@ VstIntPtr IPlugVST::VendorSpecific(VstInt32 index, VstIntPtr value, void* ptr, f
     if (!parameter) return 0;
     return parameter->Kind() == IParameterKind::Continuous ? 0 : kVendorAnswer;
   }
+  if (index == kVendorScaleIndex && value == kVendorScaleValue) return TakeHostScale(opt);
   return 0;
+}
+
+VstIntPtr IPlugVST::TakeHostScale(float scale) {
+  IEditorLink* editor = WindowedEditor();
+  if (!editor) return 0;
+  editor->SetContentScale(scale);
+  return 1;
 }
 
 VstIntPtr IPlugVST::CanDo(const char* capability) {

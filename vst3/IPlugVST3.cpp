@@ -267,3 +267,17 @@ void IPlugVST3::ViewGone(IPlugVST3View* view) noexcept {
   IPluginLockGuard hold(Lock());
   if (mView == view) mView = nullptr;
 }
+
+bool IPlugVST3::RequestEditorResize(int width, int height) {
+  IPlugVST3View* view = nullptr;
+  {
+    IPluginLockGuard hold(Lock());
+    view = mView;
+  }
+  // The view is the user-interface thread's, as this call is: it cannot go while the call runs.
+  return view && view->RequestFrameSize(width, height);
+}
+
+void IPlugVST3::AdoptEditorSize(int, int) {
+  if (mView) mView->EditorSizeChanged();
+}

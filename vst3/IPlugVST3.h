@@ -135,6 +135,12 @@ public:
   /// Many values changed at once from the editor (a program loaded from its menu): the host is
   /// asked to read every value again.
   void RequestDisplayUpdate() override;
+  /// The frame of the attached view is asked to resize it (IPlugFrame::resizeView): true when it
+  /// did. False without an attached view. Plugin lock not held.
+  bool RequestEditorResize(int width, int height) override;
+  /// A size the editor took (after the host's content scale) is asked of the attached view's frame.
+  /// Plugin lock held.
+  void AdoptEditorSize(int width, int height) override;
 
   // ---- For the view ----
   /// The editor when this build's window layer opens windows, else null.

@@ -29,6 +29,8 @@ Vst3::tresult IPlugVST3View::queryInterface(const uint8_t* iid, void** obj) noex
   void* found = nullptr;
   if (Vst3::SameUid(iid, Vst3::kFUnknownIid) || Vst3::SameUid(iid, Vst3::kIPlugViewIid)) {
     found = static_cast<Vst3::IPlugView*>(this);
+  } else if (Vst3::SameUid(iid, Vst3::kIPlugViewContentScaleSupportIid)) {
+    found = static_cast<Vst3::IPlugViewContentScaleSupport*>(this);
   } else if (Vst3::SameUid(iid, Vst3::kITimerHandlerIid)) {
     found = static_cast<Vst3::ITimerHandler*>(this);
   } else if (Vst3::SameUid(iid, Vst3::kIEventHandlerIid)) {
@@ -59,6 +61,8 @@ Vst3::tresult IPlugVST3View::attached(void* parent, const char* type) noexcept {
   {
     IPluginLockGuard hold(mPlug.Lock());
     IEditorLink* editor = mPlug.WindowedEditor();
+    // The host sized its window from getSize.
+    mFrameRect = EditorRect();
     if (!editor || !editor->OpenEditorWindow(parent)) {
       mPlug.ViewGone(this);
       return Vst3::kResultFalse;
@@ -67,6 +71,9 @@ Vst3::tresult IPlugVST3View::attached(void* parent, const char* type) noexcept {
   }
   mAttached = true;
   StartServing();
+  // A size the editor took while its window opened (the monitor's scale) is asked of the frame.
+  IPluginLockGuard hold(mPlug.Lock());
+  EditorSizeChanged();
   return Vst3::kResultOk;
 }
 
@@ -136,8 +143,41 @@ Vst3::tresult IPlugVST3View::getSize(Vst3::ViewRect* size) noexcept {
   return Vst3::kResultOk;
 }
 
+// The host's window takes the size; the editor's own size follows its scale, not the window, so
+// the size is noted, and accepted whatever it is: a host answering a resize asks for it.
 Vst3::tresult IPlugVST3View::onSize(Vst3::ViewRect* newSize) noexcept {
-  return newSize ? Vst3::kResultOk : Vst3::kInvalidArgument;
+  if (!newSize) return Vst3::kInvalidArgument;
+  mFrameRect = *newSize;
+  return Vst3::kResultOk;
+}
+
+Vst3::tresult IPlugVST3View::setContentScaleFactor(float factor) noexcept {
+  IPluginLockGuard hold(mPlug.Lock());
+  IEditorLink* editor = mPlug.WindowedEditor();
+  if (!editor) return Vst3::kResultFalse;
+  editor->SetContentScale(factor);
+  return Vst3::kResultTrue;
+}
+
+namespace {
+
+bool SameSize(const Vst3::ViewRect& a, const Vst3::ViewRect& b) noexcept {
+  return a.right - a.left == b.right - b.left && a.bottom - a.top == b.bottom - b.top;
+}
+
+}  // namespace
+
+bool IPlugVST3View::RequestFrameSize(int width, int height) noexcept {
+  if (!mAttached || !mFrame) return false;
+  Vst3::ViewRect wanted{0, 0, width, height};
+  if (mFrame->resizeView(this, &wanted) != Vst3::kResultTrue) return false;
+  mFrameRect = wanted;
+  return true;
+}
+
+void IPlugVST3View::EditorSizeChanged() noexcept {
+  const Vst3::ViewRect editorRect = EditorRect();
+  if (!SameSize(editorRect, mFrameRect)) RequestFrameSize(editorRect.right, editorRect.bottom);
 }
 
 Vst3::tresult IPlugVST3View::checkSizeConstraint(Vst3::ViewRect* rect) noexcept {

@@ -8,15 +8,19 @@
 class IPlugVST3;
 
 /// The editor as a VST 3 view: the editor's window opened inside the host's window (a child of the
-/// HWND on Windows, an X11 child window on Linux), of the editor's fixed size. On Linux the host's
-/// run loop (asked of the frame the host gives, else of the host context) serves the window with a
-/// timer, since VST 3 hosts there call no idle function.
+/// HWND on Windows, an X11 child window on Linux), of the editor's size at the scale it draws at:
+/// the host's content scale, or the user's choice, which the view asks of the frame. On Linux the
+/// host's run loop (asked of the frame the host gives, else of the host context) serves the window
+/// with a timer, since VST 3 hosts there call no idle function.
 ///
 /// The view holds a reference to its plug-in, so the plug-in outlives it; releasing the view's last
 /// reference while it is attached closes the window first. The run loop also watches the editor's
 /// display connection where the editor tells it, so that input is served as it arrives. Threads: the host's user-interface
 /// thread for every call; the plugin lock is taken around the calls into the editor that need it.
-class IPlugVST3View final : public Vst3::IPlugView, public Vst3::ITimerHandler, public Vst3::IEventHandler {
+class IPlugVST3View final : public Vst3::IPlugView,
+                            public Vst3::IPlugViewContentScaleSupport,
+                            public Vst3::ITimerHandler,
+                            public Vst3::IEventHandler {
 public:
   /// How often the run loop serves the editor on Linux: the editor redraws at most 120 times a second.
   static constexpr uint64_t kServeMilliseconds = 8;
@@ -45,6 +49,17 @@ public:
   Vst3::tresult VST3_CALL canResize() noexcept override;
   Vst3::tresult VST3_CALL checkSizeConstraint(Vst3::ViewRect* rect) noexcept override;
 
+  /// The host's scale for the editor, taken as the editor's nearest (kResultTrue). While attached,
+  /// a size that changed with it is asked of the frame (see EditorSizeChanged).
+  Vst3::tresult VST3_CALL setContentScaleFactor(float factor) noexcept override;
+
+  /// Asks the frame to give the view this size: true when the host resized it. False while not
+  /// attached or without a frame. Plugin lock not held.
+  bool RequestFrameSize(int width, int height) noexcept;
+  /// The editor took another size: while attached, the frame is asked for it unless the host's
+  /// window has that size already. Plugin lock held.
+  void EditorSizeChanged() noexcept;
+
   /// The run loop's tick: the editor's periodic work, then any program change the host has not
   /// been told of.
   void VST3_CALL onTimer() noexcept override;
@@ -68,4 +83,6 @@ private:
   Vst3::IRunLoop* mRunLoop = nullptr;
   bool mAttached = false;
   bool mWatchingDescriptor = false;
+  // The size of the host's window around the attached editor, as last given or taken.
+  Vst3::ViewRect mFrameRect{};
 };

@@ -476,6 +476,11 @@ public:
   virtual tresult VST3_CALL checkSizeConstraint(ViewRect* rect) = 0;
 };
 
+class IPlugViewContentScaleSupport : public FUnknown {
+public:
+  virtual tresult VST3_CALL setContentScaleFactor(float factor) = 0;
+};
+
 class IEventHandler : public FUnknown {
 public:
   virtual void VST3_CALL onFDIsSet(int fd) = 0;

@@ -32,6 +32,26 @@ void Grow(HWND window, SIZE outer, int dw, int dh) {
   SetWindowPos(window, nullptr, 0, 0, outer.cx + dw, outer.cy + dh, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
 }
 
+// The dots per inch of 100 %.
+constexpr int kStandardDpi = 96;
+
+// The dots per inch of the monitor the window is on: GetDpiForWindow where user32 has it (looked
+// up at run time, since older systems lack it), else the window's device context's LOGPIXELSX,
+// which is the system's. The standard DPI when neither answers.
+int WindowDpi(HWND window) {
+  using DpiForWindow = UINT(WINAPI*)(HWND);
+  if (const HMODULE user32 = GetModuleHandleA("user32.dll")) {
+    const auto dpiForWindow =
+        reinterpret_cast<DpiForWindow>(reinterpret_cast<void*>(GetProcAddress(user32, "GetDpiForWindow")));
+    const UINT dpi = dpiForWindow ? dpiForWindow(window) : 0;
+    if (dpi > 0) return static_cast<int>(dpi);
+  }
+  HDC context = GetDC(window);
+  const int dpi = context ? GetDeviceCaps(context, LOGPIXELSX) : 0;
+  if (context) ReleaseDC(window, context);
+  return dpi > 0 ? dpi : kStandardDpi;
+}
+
 }  // namespace
 
 std::unique_ptr<IGraphics> CreatePlatformEditor(IPlugBase& plugin, int width, int height, int frameRate) {
@@ -52,6 +72,10 @@ IGraphicsWin::~IGraphicsWin() {
 
 void* IGraphicsWin::OpenEditorWindow(void* parentWindow) {
   const HWND host = static_cast<HWND>(parentWindow);
+  TakeRememberedScale();
+  // A monitor at other than 100 % says the scale as a host would; at 100 % the user's choice holds.
+  const int dpi = WindowDpi(host);
+  if (dpi != kStandardDpi) SetContentScale(static_cast<double>(dpi) / kStandardDpi);
   POINT place{0, 0};
   SIZE size{Width(), Height()};
   mHostParentWindow = host;
@@ -125,6 +149,8 @@ std::unique_ptr<IRasterBitmap> IGraphicsWin::CreateBackBuffer(int width, int hei
 
 void IGraphicsWin::ChangeSize(int width, int height) {
   if (width == Width() && height == Height()) return;
+  // The control typed for goes with the old size.
+  if (mEntryWindow) EndTextEntry();
   const int dw = width - Width();
   const int dh = height - Height();
   IGraphics::ChangeSize(width, height);
@@ -150,6 +176,13 @@ void IGraphicsWin::ChangeSize(int width, int height) {
   }
   const RECT whole = NativeRect(IRectangle{0, 0, Width(), Height()});
   InvalidateRect(mEditorWindow, &whole, FALSE);
+}
+
+void IGraphicsWin::RepaintWindow() {
+  if (!mEditorWindow) return;
+  const RECT whole = NativeRect(IRectangle{0, 0, Width(), Height()});
+  InvalidateRect(mEditorWindow, &whole, FALSE);
+  UpdateWindow(mEditorWindow);
 }
 
 void IGraphicsWin::HidePointer() {

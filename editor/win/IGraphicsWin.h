@@ -33,10 +33,12 @@ class IGraphicsWin final : public IGraphics {
   bool PresentRegion(const IRectangle& region) override;
   /// Discards a pending text entry at the next tick.
   void CancelTextEntry() override;
-  /// The editor core's resizing, then the editor window and the host's frame windows grow by the
-  /// same amount.
+  /// Ends a pending text entry without applying it (its control goes), then the editor core's
+  /// resizing, then the editor window and the host's frame windows grow by the same amount.
   void ChangeSize(int width, int height) override;
   const char* RendererName() override { return "Windows GDI"; }
+  /// Invalidates the whole window and has it painted at once (WM_PAINT, where presenting happens).
+  void RepaintWindow() override;
   /// A message box owned by the host's top-level window.
   int ShowAlert(const char* text, const char* caption, int kind) override;
   /// A native popup menu below the rectangle; modal: reports the closing and returns when the menu
@@ -55,7 +57,9 @@ class IGraphicsWin final : public IGraphics {
   bool OpenWebPage(const char* address, const char* caption, const char* confirmation, const char* error) override;
   /// Creates the child window in `parentWindow` (an HWND); the window, or null when it cannot be
   /// made (an invalid parent among the causes). Opening again without closing re-creates the window
-  /// at the old one's place and size.
+  /// at the old one's place and size. First the editor takes the user's remembered scale
+  /// (TakeRememberedScale), then the DPI of the parent's monitor, when it is not 96, as the host's
+  /// scale (SetContentScale with DPI / 96).
   void* OpenEditorWindow(void* parentWindow) override;
   /// Ends a pending text entry without applying it, then destroys the window and frees the
   /// surfaces (the DIB section and its device context). Nothing when closed.
@@ -66,6 +70,8 @@ class IGraphicsWin final : public IGraphics {
   void RestorePointer() override;
   /// A DIB section, so the screen copy needs no conversion.
   std::unique_ptr<IRasterBitmap> CreateBackBuffer(int width, int height) override;
+  /// The note below an edit box whose text was refused.
+  void DrawOverControls() override;
 
   // ---- IEditorLink ----
   bool OpensWindows() const override { return true; }
@@ -73,6 +79,10 @@ class IGraphicsWin final : public IGraphics {
   // ---- Readers, for the window layer's own procedures and for tests ----
   HWND EntryWindow() const noexcept { return mEntryWindow; }
   TextEntryState EntryState() const noexcept { return mEntryState; }
+  /// True while the open box holds a text refused on Enter, and shows the note.
+  bool EntryRefused() const noexcept { return mEntryRefused; }
+  /// Where the open box lies, in the editor's pixels.
+  const IRectangle& EntryRectangle() const noexcept { return mEntryRectangle; }
 
  private:
   static LRESULT CALLBACK EditorWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -92,8 +102,15 @@ class IGraphicsWin final : public IGraphics {
   /// Invalidates the union of the controls that need redrawing, less `spared`, and paints it at
   /// once; false when nothing needs redrawing.
   bool RepaintDirtyArea(const IRectangle* spared);
+  /// A discarded entry stays discarded until the tick ends it (its control may be gone already,
+  /// the editor having been resized): no later event applies it.
+  void SetEntryState(TextEntryState state);
   void ServeTextEntry();
-  void ApplyTextEntry();
+  /// Hands the box's text to its control; false when it was refused.
+  bool ApplyTextEntry();
+  void RefuseTextEntry();
+  void InvalidateEntryNote();
+  void RepaintEntryNote();
   void EndTextEntry();
   void ForgetTextEntry();
   LRESULT ColourEntryBox(HDC context);
@@ -104,8 +121,14 @@ class IGraphicsWin final : public IGraphics {
   HWND mEntryWindow = nullptr;
   IControl* mEntryControl = nullptr;
   IParameter* mEntryParameter = nullptr;
+  IRectangle mEntryRectangle;
+  /// The box's colours, copied at the opening: the box paints after its control may have gone.
+  ITextStyle mEntryStyle;
   WNDPROC mEntryBaseProcedure = nullptr;
   TextEntryState mEntryState = TextEntryState::Idle;
+  bool mEntryRefused = false;
+  /// The press went to the entry (it applies or discards it): its release goes nowhere either.
+  bool mPressTakenByEntry = false;
   std::unique_ptr<COLORREF[]> mCustomColours;
   HWND mHostParentWindow = nullptr;
   HWND mHostTopWindow = nullptr;

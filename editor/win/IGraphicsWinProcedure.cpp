@@ -1,6 +1,8 @@
 // The editor window's procedure: painting, the redraw tick, and mouse and key messages turned into
 // the editor core's input.
 
+#include <utility>
+
 #include "editor/win/IGraphicsWin.h"
 #include "editor/win/IWinInput.h"
 
@@ -27,6 +29,7 @@ LRESULT CALLBACK IGraphicsWin::EditorWindowProcedure(HWND window, UINT message, 
   if (editor->mEntryWindow && editor->mEntryState == TextEntryState::Typing) {
     if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) {
       editor->mEntryState = TextEntryState::Discard;
+      editor->mPressTakenByEntry = true;
       return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
@@ -94,7 +97,8 @@ void IGraphicsWin::Paint() {
 
 void IGraphicsWin::PressButton(LPARAM lParam, WPARAM keyFlags) {
   if (mEntryWindow) {
-    mEntryState = TextEntryState::Accept;  // applied at the next tick; the press goes nowhere else
+    SetEntryState(TextEntryState::Close);  // applied at the next tick; the press goes nowhere else
+    mPressTakenByEntry = true;
     return;
   }
   SetFocus(mEditorWindow);
@@ -105,6 +109,7 @@ void IGraphicsWin::PressButton(LPARAM lParam, WPARAM keyFlags) {
 
 void IGraphicsWin::ReleaseButton(LPARAM lParam, WPARAM keyFlags) {
   ReleaseCapture();
+  if (std::exchange(mPressTakenByEntry, false)) return;
   const POINT at = PointerPosition(lParam);
   PointerReleased(at.x, at.y, MouseKeysFromMessage(keyFlags));
 }

@@ -1,16 +1,17 @@
 // The native prompts: the popup menu in which the user picks a value, and the edit box in which the
 // user types one, with its states served on the redraw tick.
 
-#include <cmath>
-#include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "core/IParameter.h"
+#include "editor/ITextEntryPicture.h"
+#include "editor/ITextEntryRules.h"
 #include "editor/win/IGraphicsWin.h"
 #include "editor/win/INativeMenu.h"
 
 namespace {
 
-constexpr int kEntryTextSize = 32;  // bytes read back from the box: at most 31 characters
 constexpr int kCommandFromAccelerator = 1;  // a WM_COMMAND notification the box treats as Enter
 
 DWORD AlignmentStyle(int32_t alignment) {
@@ -19,23 +20,10 @@ DWORD AlignmentStyle(int32_t alignment) {
   return ES_CENTER;
 }
 
-// Whether a typed character reaches the box, by the kind of the parameter typed in. Characters are
-// compared as signed bytes, so anything above 127 and control characters but backspace are refused
-// for the numeric kinds.
-bool EntryTakes(IParameterKind kind, WPARAM typed) {
-  const auto character = static_cast<signed char>(typed);
-  if (character == '\b') return true;
-  const bool digitOrSign = (character >= '0' && character <= '9') || character == '-' || character == '+';
-  switch (kind) {
-    case IParameterKind::Switch:
-    case IParameterKind::Integer:
-    case IParameterKind::Enumerated:
-      return digitOrSign;
-    case IParameterKind::Continuous:
-      return digitOrSign || character == '.';
-    default:
-      return true;
-  }
+// Whether a typed character reaches the box: backspace edits, the rest follows the entry rules
+// every layer shares.
+bool EntryTakes(const IParameter* parameter, WPARAM typed) {
+  return typed == '\b' || ITextEntryRules::Takes(parameter, static_cast<int>(typed));
 }
 
 COLORREF NativeColour(const IColour& colour) {
@@ -93,6 +81,8 @@ void IGraphicsWin::OpenTextEntry(IControl* control, const ITextStyle& style, con
       SetWindowLongPtrA(mEntryWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EntryBoxProcedure)));
   mEntryControl = control;
   mEntryParameter = parameter;
+  mEntryRectangle = rectangle;
+  mEntryStyle = style;
 }
 
 void IGraphicsWin::CancelTextEntry() {
@@ -105,17 +95,21 @@ LRESULT CALLBACK IGraphicsWin::EntryBoxProcedure(HWND box, UINT message, WPARAM 
   return editor->HandleEntryBoxMessage(box, message, wParam, lParam);
 }
 
+void IGraphicsWin::SetEntryState(TextEntryState state) {
+  if (mEntryState != TextEntryState::Discard) mEntryState = state;
+}
+
 LRESULT IGraphicsWin::HandleEntryBoxMessage(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_SETFOCUS:
-      mEntryState = TextEntryState::Typing;
+      SetEntryState(TextEntryState::Typing);
       break;
     case WM_KILLFOCUS:
-      mEntryState = TextEntryState::Accept;
+      SetEntryState(TextEntryState::Close);
       break;
     case WM_KEYDOWN:
       if (wParam == VK_RETURN) {
-        mEntryState = TextEntryState::Accept;
+        SetEntryState(TextEntryState::Accept);
         return 0;
       }
       if (wParam == VK_ESCAPE) {
@@ -124,7 +118,9 @@ LRESULT IGraphicsWin::HandleEntryBoxMessage(HWND box, UINT message, WPARAM wPara
       }
       break;
     case WM_CHAR:
-      if (mEntryParameter && !EntryTakes(mEntryParameter->Kind(), wParam)) return 0;
+      if (!EntryTakes(mEntryParameter, wParam)) return 0;
+      // The text changes: the note about the refused one goes.
+      if (std::exchange(mEntryRefused, false)) RepaintEntryNote();
       break;
     case WM_GETDLGCODE:
       if (!mEntryParameter) {
@@ -137,7 +133,7 @@ LRESULT IGraphicsWin::HandleEntryBoxMessage(HWND box, UINT message, WPARAM wPara
       break;
     case WM_COMMAND:
       if (HIWORD(wParam) == kCommandFromAccelerator) {
-        mEntryState = TextEntryState::Accept;
+        SetEntryState(TextEntryState::Accept);
         return 0;
       }
       break;
@@ -148,6 +144,15 @@ LRESULT IGraphicsWin::HandleEntryBoxMessage(HWND box, UINT message, WPARAM wPara
 void IGraphicsWin::ServeTextEntry() {
   switch (mEntryState) {
     case TextEntryState::Accept:
+      if (ApplyTextEntry()) {
+        EndTextEntry();
+      } else {
+        RefuseTextEntry();
+      }
+      break;
+    case TextEntryState::Close:
+      // A text that is no value changes nothing here either; the box closes all the same, since
+      // the user has gone elsewhere.
       ApplyTextEntry();
       EndTextEntry();
       break;
@@ -167,28 +172,42 @@ void IGraphicsWin::ServeTextEntry() {
   }
 }
 
-void IGraphicsWin::ApplyTextEntry() {
-  char text[kEntryTextSize] = {};
-  SendMessageA(mEntryWindow, WM_GETTEXT, kEntryTextSize, reinterpret_cast<LPARAM>(text));
-  if (!mEntryParameter) {
-    mEntryControl->ApplyEnteredText(text);
-    return;
+bool IGraphicsWin::ApplyTextEntry() {
+  std::vector<char> text(static_cast<std::size_t>(GetWindowTextLengthA(mEntryWindow)) + 1, '\0');
+  GetWindowTextA(mEntryWindow, text.data(), static_cast<int>(text.size()));
+  return mEntryControl->ApplyTypedText(mEntryParameter, text.data());
+}
+
+// The box stays open with its text selected, so that typing replaces it, and the note shows below.
+void IGraphicsWin::RefuseTextEntry() {
+  SendMessageA(mEntryWindow, EM_SETSEL, 0, -1);
+  mEntryRefused = true;
+  mEntryState = TextEntryState::Idle;
+  RepaintEntryNote();
+}
+
+void IGraphicsWin::InvalidateEntryNote() {
+  const IRectangle note = ITextEntryRules::NoteBox(mEntryRectangle);
+  const RECT area{note.left, note.top, note.right, note.bottom};
+  InvalidateRect(mEditorWindow, &area, FALSE);
+}
+
+void IGraphicsWin::RepaintEntryNote() {
+  InvalidateEntryNote();
+  UpdateWindow(mEditorWindow);
+}
+
+void IGraphicsWin::DrawOverControls() {
+  if (mEntryWindow && mEntryRefused) {
+    ITextEntryPicture::DrawNote(*this, mEntryRectangle, ITextEntryRules::RefusalNote(mEntryParameter));
   }
-  double plain = 0.0;
-  const IParameterKind kind = mEntryParameter->Kind();
-  if (kind == IParameterKind::Enumerated || kind == IParameterKind::Switch) {
-    // A text that names no value gives the plain value 0, like a text that is no number.
-    if (!mEntryParameter->ValueForText(text, &plain)) plain = 0.0;
-  } else {
-    plain = std::strtod(text, nullptr);
-    if (!std::isfinite(plain)) plain = 0.0;  // "inf", "nan" or beyond a double: as no number
-  }
-  mEntryControl->ApplyUserValue(mEntryParameter->Normalise(plain));
 }
 
 void IGraphicsWin::EndTextEntry() {
   SetWindowLongPtrA(mEntryWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(mEntryBaseProcedure));
   DestroyWindow(mEntryWindow);
+  // The note's place is painted again, without it.
+  if (mEntryRefused) InvalidateEntryNote();
   ForgetTextEntry();
 }
 
@@ -200,13 +219,13 @@ void IGraphicsWin::ForgetTextEntry() {
   mEntryControl = nullptr;
   mEntryBaseProcedure = nullptr;
   mEntryState = TextEntryState::Idle;
+  mEntryRefused = false;
 }
 
 LRESULT IGraphicsWin::ColourEntryBox(HDC context) {
   if (!mEntryWindow) return 0;
-  const ITextStyle& style = mEntryControl->TextStyle();
-  SetBkColor(context, NativeColour(style.entryBackground));
-  SetTextColor(context, NativeColour(style.entryForeground));
+  SetBkColor(context, NativeColour(mEntryStyle.entryBackground));
+  SetTextColor(context, NativeColour(mEntryStyle.entryForeground));
   SetBkMode(context, OPAQUE);
   return reinterpret_cast<LRESULT>(GetStockObject(DC_BRUSH));
 }

@@ -4,24 +4,19 @@
 #include <utility>
 
 #include "editor/IPlatformEditor.h"
+#include "editor/x11/IX11Buttons.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr unsigned kLeftButton = 1;
-constexpr unsigned kMiddleButton = 2;
-constexpr unsigned kRightButton = 3;
-constexpr unsigned kWheelUp = 4;
-constexpr unsigned kWheelDown = 5;
-
 Window WindowFrom(void* handle) { return static_cast<Window>(reinterpret_cast<std::uintptr_t>(handle)); }
 
 unsigned MaskOf(unsigned button) {
   switch (button) {
-    case kLeftButton: return Button1Mask;
-    case kMiddleButton: return Button2Mask;
-    case kRightButton: return Button3Mask;
+    case x11buttons::kLeft: return Button1Mask;
+    case x11buttons::kMiddle: return Button2Mask;
+    case x11buttons::kRight: return Button3Mask;
     default: return 0;
   }
 }
@@ -76,6 +71,7 @@ IGraphicsX11::~IGraphicsX11() {
 // ---- Opening and closing ----
 
 void* IGraphicsX11::OpenEditorWindow(void* parentWindow) {
+  TakeRememberedScale();
   IX11WindowPlace place{0, 0, Width(), Height()};
   if (mWindow) {
     IX11Connection::Trap trap(*mConnection);
@@ -115,6 +111,7 @@ void IGraphicsX11::CloseEditorWindow() {
   const bool menuWasOpen = mMenu != nullptr;
   {
     IX11Connection::Trap trap(*mConnection);
+    EndTextEntry();
     mMenu.reset();
     mWindow.reset();
   }
@@ -173,6 +170,7 @@ void IGraphicsX11::ServeEvents() {
 
 void IGraphicsX11::ServeEvent(const XEvent& event) {
   if (event.xany.window != mWindow->Id()) return;
+  if (mEntry && ServeEventDuringEntry(event)) return;
   switch (event.type) {
     case Expose: NoteExposure(event.xexpose); break;
     case ButtonPress: PressButton(event.xbutton); break;
@@ -212,16 +210,16 @@ bool IGraphicsX11::PresentRegion(const IRectangle& region) {
 
 void IGraphicsX11::PressButton(const XButtonEvent& press) {
   const IMouseKeys held = KeysFrom(press.state);
-  if (press.button == kWheelUp || press.button == kWheelDown) {
-    WheelTurned(press.x, press.y, held, press.button == kWheelUp ? 1 : -1);
+  if (x11buttons::IsWheel(press.button)) {
+    WheelTurned(press.x, press.y, held, press.button == x11buttons::kWheelUp ? 1 : -1);
     return;
   }
-  if (press.button > kRightButton) return;
+  if (!x11buttons::IsPointerButton(press.button)) return;
   const IMouseKeys keys = KeysFrom(press.state | MaskOf(press.button));
   if (mClicks.IsDoubleClick(press.button, static_cast<uint32_t>(press.time), press.x, press.y)) {
     // As on Windows, only the left button's double click means anything; a quick second press of
     // the others is passed by, and only its release arrives.
-    if (press.button == kLeftButton) PointerDoubleClicked(press.x, press.y, keys);
+    if (press.button == x11buttons::kLeft) PointerDoubleClicked(press.x, press.y, keys);
     return;
   }
   // The editor holds the pointer until the release, so a drag goes on outside the window.
@@ -234,7 +232,8 @@ void IGraphicsX11::PressButton(const XButtonEvent& press) {
 }
 
 void IGraphicsX11::ReleaseButton(const XButtonEvent& release) {
-  if (release.button < kLeftButton || release.button > kRightButton) return;
+  if (!x11buttons::IsPointerButton(release.button)) return;
+  if (std::exchange(mPressTakenByEntry, false)) return;
   // An open menu holds the pointer: this release came before it took it, and leaves it the menu's.
   if (!mMenu) XUngrabPointer(mConnection->Handle(), release.time);
   mCaptured = false;
@@ -269,4 +268,12 @@ void IGraphicsX11::ChangeSize(int width, int height) {
   XResizeWindow(mConnection->Handle(), mWindow->Id(), static_cast<unsigned>(width), static_cast<unsigned>(height));
   mExposed = IRectangle{0, 0, width, height};
   XFlush(mConnection->Handle());
+}
+
+void IGraphicsX11::RepaintWindow() {
+  if (!mWindow || !WindowUsable()) return;
+  IX11Connection::Trap trap(*mConnection);
+  mExposed = IRectangle{};
+  RepaintRegion(IRectangle{0, 0, Width(), Height()});
+  XSync(mConnection->Handle(), False);
 }

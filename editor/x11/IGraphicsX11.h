@@ -10,6 +10,7 @@
 #include "editor/x11/IX11ChildWindow.h"
 #include "editor/x11/IX11Connection.h"
 #include "editor/x11/IX11PopupMenu.h"
+#include "editor/x11/IX11TextEntry.h"
 
 /// The editor on X11: a child window inside the window whose id the host hands over when it opens
 /// the editor, on a display connection of the editor's own, destroyed when the host closes it.
@@ -18,8 +19,8 @@
 /// events and, at most at the editor's frame rate, the redraw that turns the controls' redraw marks
 /// into one repaint of their union, painted into the back buffer and put into the window. The
 /// pointer's buttons, its movement with a button held, and the wheel (buttons 4 and 5) become the
-/// editor core's input by the core's rules; keys are never taken, so the host's shortcuts keep
-/// working. Selectors get a popup menu drawn with the raster layer from their caption strips.
+/// editor core's input by the core's rules; keys are taken only while a text entry is open, so the
+/// host's shortcuts keep working otherwise. Selectors get a popup menu drawn with the raster layer from their caption strips.
 ///
 /// Nothing here waits for the user: the editor's connection is not the host's, so a loop of the
 /// editor's own would starve the host's windows. A menu opens on the tick that takes the press and
@@ -38,20 +39,27 @@ class IGraphicsX11 final : public IGraphics {
   // ---- IGraphics, in the order of its slots ----
   /// Puts the rectangle of the back buffer into the window; false without a window.
   bool PresentRegion(const IRectangle& region) override;
-  /// No text entry is ever pending on X11 (see OpenTextEntry): nothing to cancel.
+  /// Closes an open text entry at once without applying its text.
   void CancelTextEntry() override;
-  /// An open menu ends without a choice, then the editor core's resizing, then the editor's window
-  /// takes the new size.
+  /// An open menu ends without a choice, then the editor core's resizing (which ends an open text
+  /// entry without applying it: its control goes), then the editor's window takes the new size.
   void ChangeSize(int width, int height) override;
   const char* RendererName() override { return "X11"; }
+  /// Puts the whole editor into the window at once, and waits until the server has it.
+  void RepaintWindow() override;
   /// Owner's popup menu below the rectangle, pictured with the owner's own caption frames (a
   /// bitmap control bound to the parameter whose display texts the items are). Returns once the
   /// menu is shown; it closes, and is reported, on a later tick. While it is open the editor keeps
   /// repainting (host automation still moves the knobs) and takes no other input. False without a
   /// window, for an empty menu, or while another menu is open.
   bool OpenPopupMenu(IControl& owner, IChoiceMenu& menu, const IRectangle& rectangle) override;
-  /// Typing a value needs fonts and a keyboard focus that this layer does not take; every control
-  /// of this editor that prompts has a menu instead. Nothing opens.
+  /// An entry drawn with the glyph atlas over the rectangle (IX11TextEntry), which takes the
+  /// keyboard while it is open and is served by the ticks, like a menu. Enter hands its text to
+  /// the control (IControl::ApplyTypedText): taken, the entry closes; refused, it stays open with
+  /// its text selected and a note below. Escape, the wheel, and the editor closing or losing its
+  /// window discard it; a press in the editor outside it, or the focus leaving, applies its text
+  /// and closes it, a text that is no value changing nothing. Such a press, and its release, reach
+  /// no control. Nothing without a control or a window, while a menu or another entry is open.
   void OpenTextEntry(IControl* control, const ITextStyle& style, const IRectangle& rectangle,
                      const char* initialText, IParameter* parameter) override;
   /// The folders by the freedesktop conventions; no dialogs, web pages or clipboard without a
@@ -64,13 +72,16 @@ class IGraphicsX11 final : public IGraphics {
   /// connection to the server DISPLAY names, and paints the whole editor at once (a host that never
   /// idles still shows it). Null, leaving nothing behind, for a parent of 0, one that does not
   /// exist, no DISPLAY, or a server without a 24-bit true-colour visual. Opening again without
-  /// closing re-creates the window at the old one's place and size.
+  /// closing re-creates the window at the old one's place and size. A closed editor first takes
+  /// the user's remembered scale (TakeRememberedScale).
   void* OpenEditorWindow(void* parentWindow) override;
   /// Closes an open menu, destroys the window, closes the connection and frees the surfaces; then
   /// the menu is reported closed without a choice. Nothing when closed.
   void CloseEditorWindow() override;
   /// The window id in a pointer, or null.
   void* NativeWindow() override;
+  /// The open entry, drawn over the controls.
+  void DrawOverControls() override;
 
   // ---- IEditorLink ----
   bool OpensWindows() const override { return true; }
@@ -81,6 +92,10 @@ class IGraphicsX11 final : public IGraphics {
   void ServeEditorWindow() override;
   /// The display connection's descriptor while the window is open, else -1.
   int EditorConnectionDescriptor() const override;
+
+  // ---- Readers, for tests ----
+  /// The open text entry, or null.
+  const IX11TextEntry* TextEntry() const noexcept { return mEntry.get(); }
 
  private:
   /// What the editor's window takes while a press holds the pointer.
@@ -100,6 +115,12 @@ class IGraphicsX11 final : public IGraphics {
   void ServeMenu();
   void EndMenu();
   void ReportMenuClosed(int chosen);
+  /// True when the event was the open entry's to take.
+  bool ServeEventDuringEntry(const XEvent& event);
+  /// Hands the text to the control; a refused text keeps the entry open only when keepRefused.
+  void ConfirmTextEntry(bool keepRefused);
+  void EndTextEntry();
+  void ExposeTextEntry();
   bool RootOrigin(int* x, int* y) const;
 
   /// Set while a tick runs: a host calling from two threads at once, or again from inside a call
@@ -110,6 +131,9 @@ class IGraphicsX11 final : public IGraphics {
   /// The menu on the screen, and the core's record of it, until the menu is reported closed.
   std::unique_ptr<IX11PopupMenu> mMenu;
   IChoiceMenu* mMenuChoices = nullptr;
+  std::unique_ptr<IX11TextEntry> mEntry;
+  /// A press went to the entry: its release reaches no control either.
+  bool mPressTakenByEntry = false;
   IDoubleClickDetector mClicks;
   /// The exposed part of the window not yet repainted.
   IRectangle mExposed;

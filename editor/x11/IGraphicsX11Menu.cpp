@@ -26,9 +26,11 @@ bool IGraphicsX11::OpenPopupMenu(IControl&, IChoiceMenu& menu, const IRectangle&
   int originX = 0;
   int originY = 0;
   if (!RootOrigin(&originX, &originY)) return false;
-  // The menu opens below the rectangle, its top-left corner at the rectangle's bottom-left one.
-  mMenu = IX11PopupMenu::Open(*mConnection, IMenuPicture(std::move(items), Glyphs()), originX + rectangle.left,
-                              originY + rectangle.bottom, mWindow->PictureVisual(), mWindow->ColourMap());
+  // The menu opens below the rectangle, its top-left corner at the rectangle's bottom-left one,
+  // drawn at the editor's scale so that its text is the size of the editor's.
+  mMenu = IX11PopupMenu::Open(*mConnection, IMenuPicture(std::move(items), Glyphs(), ContentScale()),
+                              originX + rectangle.left, originY + rectangle.bottom, mWindow->PictureVisual(),
+                              mWindow->ColourMap());
   if (!mMenu) return false;
   mMenuChoices = &menu;
   return true;

@@ -21,7 +21,10 @@ struct IMenuItemPicture {
 /// given order, each kItemHeight tall (a divider is kDividerHeight), inside a frame of
 /// kFramePixels, with room for the tick left of each text. A menu taller than kColumnHeight (the
 /// 128 programs) goes on in further columns to the right, as a native menu does, so that it fits
-/// a screen. Portable; the X11 popup draws it.
+/// a screen. The constants are the menu's at scale 1; at the editor's scale every one of them,
+/// and the tick, is that many times larger, rounded to whole pixels, and the text is written with
+/// the atlas of that scale, so that the menu reads like the editor around it. Portable; the X11
+/// popup draws it.
 class IMenuPicture final {
  public:
   static constexpr int kFramePixels = 1;
@@ -38,8 +41,9 @@ class IMenuPicture final {
   /// The text of items that cannot be chosen: kText at about a third of its opacity.
   static constexpr IPixel kFadedText = MakePixel(89, 232, 234, 238);
 
-  /// glyphs: the atlas the texts are measured and written with (its image must outlive the menu).
-  IMenuPicture(std::vector<IMenuItemPicture> items, const IGlyphAtlas& glyphs);
+  /// glyphs: the atlas the texts are measured and written with (its image must outlive the menu),
+  /// the one of `scale`, the editor's scale (one of kContentScales).
+  IMenuPicture(std::vector<IMenuItemPicture> items, const IGlyphAtlas& glyphs, double scale = 1.0);
 
   int Width() const noexcept { return mWidth; }
   int Height() const noexcept { return mHeight; }
@@ -58,8 +62,14 @@ class IMenuPicture final {
   void Draw(IRasterBitmap& target, int highlighted) const noexcept;
 
  private:
+  /// A length of the scale-1 menu at the menu's scale, in whole pixels.
+  int Scaled(int length) const noexcept;
+  int PictureHeight(const IMenuItemPicture& item) const noexcept;
+  void DrawTick(IRasterBitmap& target, int left, int top) const noexcept;
+
   std::vector<IMenuItemPicture> mItems;
   IGlyphAtlas mGlyphs;
+  double mScale;
   std::vector<int> mTops;
   std::vector<int> mColumns;      ///< each item's column
   std::vector<int> mColumnLefts;  ///< each column's left edge, and the right edge of the last

@@ -5,14 +5,13 @@
 #include <algorithm>
 #include <new>
 
+#include "editor/x11/IX11Buttons.h"
 #include "editor/x11/IX11PutImage.h"
 
 namespace {
 
 constexpr long kMenuEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask;
 constexpr unsigned kPointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-// The wheel turns nothing in a menu and does not close it.
-constexpr unsigned kFirstWheelButton = 4;
 
 }  // namespace
 
@@ -103,8 +102,9 @@ bool IX11PopupMenu::HandleEvent(const XEvent& event) noexcept {
   return true;
 }
 
+// The wheel turns nothing in a menu and does not close it.
 void IX11PopupMenu::HandlePress(const XButtonEvent& press) noexcept {
-  if (press.button >= kFirstWheelButton) return;
+  if (!x11buttons::IsPointerButton(press.button)) return;
   if (!Inside(press.x, press.y)) {
     mClosed = true;
     return;
@@ -113,7 +113,7 @@ void IX11PopupMenu::HandlePress(const XButtonEvent& press) noexcept {
 }
 
 void IX11PopupMenu::HandleRelease(const XButtonEvent& release) noexcept {
-  if (release.button >= kFirstWheelButton) return;
+  if (!x11buttons::IsPointerButton(release.button)) return;
   const int item = mPicture.SelectableItemAt(release.x, release.y);
   if (item >= 0) Choose(item);
 }

@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <set>
 #include <string>
@@ -778,6 +779,32 @@ TEST_F(ClapModuleTest, TheCurrentPresetTravelsInTheState) {
 // ---- Editor ----
 
 #if TAVRO_CLAIMS_EDITOR
+// The host's scale as a host sends it after create, before it asks the size: get_size is the
+// editor's size at the nearest scale.
+TEST_F(ClapModuleTest, TheHostsScaleSizesTheGui) {
+  ClapInstance instance(*module);
+  const auto* gui = instance.Extension<clap_plugin_gui>(CLAP_EXT_GUI);
+  ASSERT_TRUE(gui->create(instance.plugin, kClapNativeWindowApi, false));
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    double said;
+    uint32_t width, height;
+  };
+  const Case cases[] = {{1.5, 1104, 768}, {2.0, 1472, 1024}, {1.0, 736, 512}, {1.8, 1472, 1024},
+                        {0.0, 736, 512},  {-1.0, 736, 512},  {nan, 736, 512}, {4.5, 1472, 1024}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    EXPECT_TRUE(gui->set_scale(instance.plugin, c.said));
+    uint32_t width = 0, height = 0;
+    ASSERT_TRUE(gui->get_size(instance.plugin, &width, &height));
+    EXPECT_EQ(width, c.width);
+    EXPECT_EQ(height, c.height);
+    EXPECT_TRUE(gui->set_size(instance.plugin, c.width, c.height));
+  }
+  EXPECT_TRUE(instance.host.resizeRequests.empty()) << "no window is open to resize";
+  gui->destroy(instance.plugin);
+}
+
 TEST_F(ClapModuleTest, GuiAnswersInAnyOrder) {
   ClapInstance instance(*module);
   const auto* gui = instance.Extension<clap_plugin_gui>(CLAP_EXT_GUI);
@@ -796,6 +823,7 @@ TEST_F(ClapModuleTest, GuiAnswersInAnyOrder) {
   // Before create: nothing to size, parent, show or hide; destroy does nothing.
   uint32_t width = 0, height = 0;
   EXPECT_FALSE(gui->get_size(instance.plugin, &width, &height));
+  EXPECT_FALSE(gui->set_scale(instance.plugin, 2.0));
   clap_window window{native, {}};
   window.ptr = reinterpret_cast<void*>(uintptr_t{0x1234});
   EXPECT_FALSE(gui->set_parent(instance.plugin, &window));
@@ -810,7 +838,7 @@ TEST_F(ClapModuleTest, GuiAnswersInAnyOrder) {
   ASSERT_TRUE(gui->get_size(instance.plugin, &width, &height));
   EXPECT_EQ(width, 736u);
   EXPECT_EQ(height, 512u);
-  EXPECT_FALSE(gui->set_scale(instance.plugin, 2.0));
+  EXPECT_TRUE(gui->set_scale(instance.plugin, 1.0)) << "the host's scale is taken";
   EXPECT_FALSE(gui->can_resize(instance.plugin));
   clap_gui_resize_hints hints{};
   EXPECT_FALSE(gui->get_resize_hints(instance.plugin, &hints));

@@ -65,6 +65,17 @@ bool CLAP_CALL UnregisterFd(const clap_host* host, int fd) {
 }
 const clap_host_posix_fd_support kDescriptors{RegisterFd, ModifyFd, UnregisterFd};
 
+void CLAP_CALL ResizeHintsChanged(const clap_host*) {}
+bool CLAP_CALL RequestResize(const clap_host* host, uint32_t width, uint32_t height) {
+  ClapTestHost& self = ClapTestHost::From(host);
+  self.resizeRequests.push_back({width, height});
+  return self.resizeAnswer;
+}
+bool CLAP_CALL RequestShow(const clap_host*) { return false; }
+bool CLAP_CALL RequestHide(const clap_host*) { return false; }
+void CLAP_CALL GuiClosed(const clap_host*, bool) {}
+const clap_host_gui kGui{ResizeHintsChanged, RequestResize, RequestShow, RequestHide, GuiClosed};
+
 std::string Text(const char* text) { return text ? text : "(null)"; }
 void CLAP_CALL PresetError(const clap_host* host, uint32_t, const char*, const char* key, int32_t, const char*) {
   ClapTestHost::From(host).presetErrors.push_back(Text(key));
@@ -101,6 +112,7 @@ const void* CLAP_CALL ClapTestHost::GetExtension(const clap_host* host, const ch
   if (name == CLAP_EXT_TIMER_SUPPORT) return &kTimers;
   if (name == CLAP_EXT_POSIX_FD_SUPPORT) return &kDescriptors;
   if (name == CLAP_EXT_PRESET_LOAD) return &kPresetLoad;
+  if (name == CLAP_EXT_GUI) return &kGui;
   return nullptr;
 }
 

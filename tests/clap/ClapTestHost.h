@@ -33,6 +33,8 @@ public:
   std::thread::id audioThread;
   /// False: the host answers no thread check.
   bool offersThreadCheck = true;
+  /// What the gui's request_resize answers (true: the host resized its window).
+  bool resizeAnswer = true;
 
   // ---- What the plug-in did (read after the calls) ----
   std::vector<uint32_t> rescans;
@@ -45,6 +47,11 @@ public:
   std::vector<clap_id> timers;        ///< registered, not yet unregistered
   std::vector<int> descriptors;       ///< registered, not yet unregistered
   int timerRegistrations = 0;
+  struct Size {
+    uint32_t width, height;
+    bool operator==(const Size&) const = default;
+  };
+  std::vector<Size> resizeRequests;  ///< every gui request_resize, in order
   /// Called from inside request_flush when set, as one host does.
   void (*flushInsideRequest)(void* context) = nullptr;
   void* flushContext = nullptr;

@@ -1,4 +1,4 @@
-// The delay's own editor: its 24 controls, the target search over their overlaps, the greying, and
+// The delay's own editor: its 25 controls, the target search over their overlaps, the greying, and
 // what the host sees of the user's gestures.
 
 #include <gtest/gtest.h>
@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "HostedEditor.h"
+#include "ScaledPreview.h"
+#include "editor/IContentScale.h"
 #include "editor/IBitmapControl.h"
 #include "editor/IKnobMultiControl.h"
 #include "editor/ISwitchPopUpControl.h"
@@ -17,7 +19,7 @@
 namespace editortest {
 namespace {
 
-TEST(DelayEditor, PlacesItsControlsOverTheBackgroundAndTheProgramMenuLast) {
+TEST(DelayEditor, PlacesItsControlsOverTheBackgroundAndTheHeadersMenusLast) {
   struct Row {
     int parameter;
     IRectangle rectangle;
@@ -37,26 +39,33 @@ TEST(DelayEditor, PlacesItsControlsOverTheBackgroundAndTheProgramMenuLast) {
       {kDriveFilterCutoff, {544, 400, 640, 496}, false}, {kDriveIterations, {624, 400, 720, 496}, false},
       {kDryVolume, {0, 304, 96, 400}, false},         {kWetVolume, {0, 400, 96, 496}, false},
   };
-  HostedEditor editor(false);
-  ASSERT_EQ(editor.Ui().ControlCount(), 24);
-  EXPECT_EQ(editor.Control(23).Rectangle(), (IRectangle{200, 8, 440, 32}));
-  EXPECT_EQ(editor.Control(23).ParameterIndex(), -1);
-  for (int position = 0; position < 23; ++position) {
-    SCOPED_TRACE(position);
-    const Row& row = rows[position];
-    IControl& control = editor.Control(position);
-    EXPECT_EQ(control.ParameterIndex(), row.parameter);
-    EXPECT_EQ(control.Rectangle(), row.rectangle);
-    EXPECT_EQ(dynamic_cast<ISwitchPopUpControl*>(&control) != nullptr, row.selector);
-    if (position > 0 && !row.selector) {
-      auto* knob = dynamic_cast<Knob*>(&control);
-      ASSERT_NE(knob, nullptr);
-      EXPECT_EQ(knob->Gearing(), 4.0);
-      EXPECT_EQ(knob->KnobDirection(), IKnobControl::kVertical);
-      EXPECT_EQ(knob->Strip().frameCount, 53);
+  // At every scale: each place times the scale, each bitmap of that scale (so each size too).
+  for (double scale : kContentScales) {
+    SCOPED_TRACE(scale);
+    HostedEditor editor(false);
+    ChooseRestoredScale(editor.fx.Plug(), scale);
+    ASSERT_EQ(editor.Ui().ControlCount(), 25);
+    EXPECT_EQ(editor.Control(23).Rectangle(), ScaledRectangle(IRectangle{200, 8, 440, 32}, scale));
+    EXPECT_EQ(editor.Control(23).ParameterIndex(), -1);
+    EXPECT_EQ(editor.Control(24).Rectangle(), ScaledRectangle(IRectangle{560, 8, 632, 32}, scale));
+    EXPECT_EQ(editor.Control(24).ParameterIndex(), -1);
+    for (int position = 0; position < 23; ++position) {
+      SCOPED_TRACE(position);
+      const Row& row = rows[position];
+      IControl& control = editor.Control(position);
+      EXPECT_EQ(control.ParameterIndex(), row.parameter);
+      EXPECT_EQ(control.Rectangle(), ScaledRectangle(row.rectangle, scale));
+      EXPECT_EQ(dynamic_cast<ISwitchPopUpControl*>(&control) != nullptr, row.selector);
+      if (position > 0 && !row.selector) {
+        auto* knob = dynamic_cast<Knob*>(&control);
+        ASSERT_NE(knob, nullptr);
+        EXPECT_EQ(knob->Gearing(), 4.0);
+        EXPECT_EQ(knob->KnobDirection(), IKnobControl::kVertical);
+        EXPECT_EQ(knob->Strip().frameCount, 53);
+      }
+      EXPECT_EQ(control.Blend().method, position == 0 ? IBlendMode::kPlainCopy : IBlendMode::kAlphaCopy);
+      EXPECT_EQ(control.Blend().opacity, 1.0f);
     }
-    EXPECT_EQ(control.Blend().method, position == 0 ? IBlendMode::kPlainCopy : IBlendMode::kAlphaCopy);
-    EXPECT_EQ(control.Blend().opacity, 1.0f);
   }
 }
 
@@ -385,12 +394,13 @@ TEST(DelayEditor, TheMenuTicksTheCurrentChoice) {
   EXPECT_EQ(editor.Ui().menus[0].flags, (std::vector<int32_t>{0, 0, IChoiceItem::kTicked}));
 }
 
-TEST(DelayEditor, KnobsAskForNoValueAndNoControlUsesKeys) {
+// A knob's right click opens a text entry for its value (TextEntryTest.cpp), never a menu.
+TEST(DelayEditor, KnobsAskForNoValueFromAMenuAndNoControlUsesKeys) {
   HostedEditor editor;
   editor.Ui().PointerPressed(186, 120, IMouseKeys{false, true, false, false, false});
   editor.Ui().PointerReleased(186, 120, IMouseKeys{});
   EXPECT_TRUE(editor.Ui().menus.empty());
-  EXPECT_TRUE(editor.Ui().entries.empty());
+  EXPECT_EQ(editor.Ui().entries.size(), 1u);
   EXPECT_FALSE(editor.Ui().KeyPressed(186, 120, kKeySpace));
   EXPECT_FALSE(editor.Ui().KeyPressed(5, 5, kKeyUp));
   EXPECT_FALSE(editor.Ui().KeyPressed(900, 900, kKeyLetterA));

@@ -371,7 +371,7 @@ TEST(ValueEntry, AParameterWithoutTextsIsTypedInABoxOverTheControlsMiddle) {
   IControl& knob = editor.Control(kDelayTimeKnob);
   editor.Ui().AskForParameterValue(&knob, editor.fx.Plug().Parameter(kDelayTime), &knob.Rectangle());
   ASSERT_EQ(editor.Ui().entries.size(), 1u);
-  EXPECT_EQ(editor.Ui().entries[0].initialText, "0.20");
+  EXPECT_EQ(editor.Ui().entries[0].initialText, "0.2");
   EXPECT_EQ(editor.Ui().entries[0].parameter, editor.fx.Plug().Parameter(kDelayTime));
   editor.Ui().AskForParameterValue(nullptr, editor.fx.Plug().Parameter(kDelayTime), &knob.Rectangle());
   editor.Ui().AskForParameterValue(&knob, nullptr, &knob.Rectangle());

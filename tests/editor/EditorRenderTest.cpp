@@ -1,6 +1,7 @@
-// The editor as it is drawn: the back buffer at the defaults against the picture the image
-// generator composes from the same bitmaps at the same places (resources/preview.png), and a
-// greyed knob against the background blended with its frame at a quarter of its opacity.
+// The editor as it is drawn: the back buffer at the defaults, at each scale, against the picture
+// the image generator composes from the same bitmaps at the same places (resources/preview.png,
+// preview-1.5x.png, preview-2x.png), and a greyed knob against the background blended with its
+// frame at a quarter of its opacity.
 
 #include <gtest/gtest.h>
 
@@ -9,9 +10,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "HostedEditor.h"
+#include "ScaledPreview.h"
+#include "editor/IContentScale.h"
 #include "editor/IBitmapControl.h"
 #include "effect/Knob.h"
 #include "raster/IPngDecoder.h"
@@ -20,52 +24,34 @@
 namespace editortest {
 namespace {
 
-std::vector<uint8_t> ReadFile(const char* path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 int Channel(IPixel pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xff); }
 
-// The back buffer as an RGBA PNG file, for a person to look at and for the comparison to read
-// back through the decoder.
-std::vector<uint8_t> EncodeBackBuffer(const IRasterBitmap& buffer) {
-  PngImage image{6 /* PNG_COLOR_TYPE_RGBA */, 8, buffer.Width(), buffer.Height(), {}, {}, {}, {}, false};
-  for (int y = 0; y < buffer.Height(); ++y) {
-    for (int x = 0; x < buffer.Width(); ++x) {
-      const IPixel pixel = buffer.Row(y)[x];
-      for (int shift : {16, 8, 0, 24}) image.samples.push_back(static_cast<uint16_t>(Channel(pixel, shift)));
-    }
-  }
-  return WritePng(image);
-}
+// At each scale the user can choose (the choice restored, as from a saved state, before the editor
+// opens): the back buffer at the defaults against the generator's preview of that scale, every
+// pixel within one step per channel.
+TEST(EditorRender, TheEditorAtItsDefaultsMatchesTheGeneratorsPictureAtEveryScale) {
+  for (double scale : kContentScales) {
+    SCOPED_TRACE(scale);
+    HostedEditor editor(false);
+    ChooseRestoredScale(editor.fx.Plug(), scale);
+    ASSERT_EQ(editor.Ui().ContentScale(), scale);
+    editor.Ui().RepaintRegion(IRectangle{0, 0, editor.Ui().Width(), editor.Ui().Height()});
+    const std::vector<uint8_t> file = EncodePicture(*editor.Ui().BackBuffer());
+    ASSERT_FALSE(file.empty());
+    const std::string output = std::string(TAVRO_RENDER_OUTPUT) + (scale == 1.0 ? "" : scale == 1.5 ? "-1.5x" : "-2x") + ".png";
+    std::ofstream(output, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
+                                                  static_cast<std::streamsize>(file.size()));
 
-TEST(EditorRender, TheEditorAtItsDefaultsMatchesTheGeneratorsPicture) {
-  HostedEditor editor(false);
-  editor.RepaintAll();
-  const std::vector<uint8_t> file = EncodeBackBuffer(*editor.Ui().BackBuffer());
-  ASSERT_FALSE(file.empty());
-  std::ofstream(TAVRO_RENDER_OUTPUT, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                                              static_cast<std::streamsize>(file.size()));
-
-  const auto drawn = DecodePng(file.data(), file.size());
-  const std::vector<uint8_t> referenceFile = ReadFile(TAVRO_PREVIEW_PNG);
-  const auto reference = DecodePng(referenceFile.data(), referenceFile.size());
-  ASSERT_NE(drawn, nullptr);
-  ASSERT_NE(reference, nullptr) << TAVRO_PREVIEW_PNG;
-  ASSERT_EQ(reference->Width(), 736);
-  ASSERT_EQ(reference->Height(), 512);
-  int worst = 0;
-  for (int y = 0; y < 512; ++y) {
-    for (int x = 0; x < 736; ++x) {
-      for (int shift : {0, 8, 16}) {
-        const int difference = std::abs(Channel(drawn->Row(y)[x], shift) - Channel(reference->Row(y)[x], shift));
-        worst = std::max(worst, difference);
-        ASSERT_LE(difference, 1) << "at " << x << ", " << y;
-      }
-    }
+    const auto drawn = DecodePng(file.data(), file.size());
+    const auto reference = ExpectedPicture(DefaultsPreviewPath(scale));
+    ASSERT_NE(drawn, nullptr);
+    ASSERT_NE(reference, nullptr) << DefaultsPreviewPath(scale);
+    ASSERT_EQ(reference->Width(), ScaledCoordinate(736, scale));
+    ASSERT_EQ(reference->Height(), ScaledCoordinate(512, scale));
+    const int worst = LargestChannelDifference(*drawn, *reference);
+    EXPECT_LE(worst, 1);
+    std::printf("scale %.1f: largest difference from the reference: %d step(s) per channel\n", scale, worst);
   }
-  std::printf("largest difference from the reference: %d step(s) per channel\n", worst);
 }
 
 // "Drive amount" 0 greys the drive mix knob; columns 480..543 of it lie over the background alone.

@@ -21,6 +21,7 @@ enum Position : int {
   kLfoFrequencyKnob = 4,
   kDriftAmountKnob = 5,
   kDriftSpeedKnob = 6,
+  kFeedbackKnob = 7,
   kPanningKnob = 9,
   kPanModeSelector = 10,
   kDuckingAmountKnob = 11,

@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "HostedEditor.h"
+#include "ScaledPreview.h"
 #include "core/IParameter.h"
+#include "editor/IContentScale.h"
+#include "raster/IBlit.h"
 #include "editor/IValueReadout.h"
 #include "effect/Knob.h"
 #include "raster/IPngDecoder.h"
@@ -122,11 +125,6 @@ TEST(Readout, FollowsThePointerOverKnobsOnly) {
   EXPECT_EQ(ui.HoveredControl(), nullptr);
 }
 
-std::vector<uint8_t> ReadFile(const char* path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 // The pointer resting on the LFO frequency knob at the defaults: the generator composes the same
 // picture from the same plate and atlas (resources/preview-readout.png), without greying, as the
 // picture at the defaults.
@@ -135,18 +133,37 @@ TEST(Readout, TheHoveredKnobMatchesTheGeneratorsPicture) {
   editor.Ui().PointerMoved(458, 115);
   editor.RepaintAll();
   ASSERT_TRUE(KnobAt(editor, kLfoFrequencyKnob).ReadoutDrawn());
-  const std::vector<uint8_t> file = ReadFile(TAVRO_READOUT_PREVIEW_PNG);
-  const auto reference = DecodePng(file.data(), file.size());
+  const auto reference = ExpectedPicture(TAVRO_READOUT_PREVIEW_PNG);
   ASSERT_NE(reference, nullptr) << TAVRO_READOUT_PREVIEW_PNG;
-  const IRasterBitmap& drawn = *editor.Ui().BackBuffer();
-  for (int y = 0; y < 512; ++y) {
-    for (int x = 0; x < 736; ++x) {
-      for (int shift : {0, 8, 16}) {
-        const int a = static_cast<int>((drawn.Row(y)[x] >> shift) & 0xff);
-        const int b = static_cast<int>((reference->Row(y)[x] >> shift) & 0xff);
-        ASSERT_LE(std::abs(a - b), 1) << "at " << x << ", " << y;
-      }
-    }
+  EXPECT_LE(LargestChannelDifference(*editor.Ui().BackBuffer(), *reference), 1);
+}
+
+// The readout at every scale: the plate of that scale at the knob's readout box times the scale,
+// the text written with that scale's atlas, over the preview of the scale. At scale 1 the same
+// composition is the generator's own picture (above).
+TEST(Readout, TheHoveredKnobAtEveryScaleIsThePlateAndItsTextOverThePreview) {
+  for (double scale : kContentScales) {
+    SCOPED_TRACE(scale);
+    HostedEditor editor(false);
+    ChooseRestoredScale(editor.fx.Plug(), scale);
+    IGraphics& ui = editor.Ui();
+    const IRectangle knob = editor.Control(kLfoFrequencyKnob).Rectangle();
+    ui.PointerMoved((knob.left + knob.right) / 2, (knob.top + knob.bottom) / 2);
+    ui.RepaintRegion(IRectangle{0, 0, ui.Width(), ui.Height()});
+    ASSERT_TRUE(KnobAt(editor, kLfoFrequencyKnob).ReadoutDrawn());
+
+    std::unique_ptr<IMemoryBitmap> expected = ExpectedPicture(DefaultsPreviewPath(scale));
+    ASSERT_NE(expected, nullptr);
+    const IRectangle place = ScaledRectangle(Knob::kReadoutBox, scale);
+    const IRectangle box{knob.left + place.left, knob.top + place.top, knob.left + place.right, knob.top + place.bottom};
+    const IBitmapStrip plate = ui.LoadBitmapStrip(ScaledResourceId(109, scale), "readout.png", 1);
+    ASSERT_NE(plate.image, nullptr);
+    ASSERT_EQ(plate.width, box.Width());
+    ASSERT_EQ(plate.height, box.Height());
+    Blit(*expected, *plate.image, box.left, box.top, IPixelRect{0, 0, plate.width, plate.height}, 1.0f,
+         kBlitSourceAlpha | kBlitCopy);
+    WriteLine(ui, *expected, "2.00 hz", box, kPlateTextColour, true);
+    EXPECT_LE(LargestChannelDifference(*ui.BackBuffer(), *expected), 1);
   }
 }
 

@@ -35,6 +35,12 @@ void RecordingGraphics::OpenTextEntry(IControl* control, const ITextStyle&, cons
   entries.push_back({control, rectangle, initialText ? initialText : "", parameter});
 }
 
+bool RecordingGraphics::ConfirmEntry(const char* text) {
+  if (entries.empty()) return false;
+  const TextEntry& entry = entries.back();
+  return entry.control->ApplyTypedText(entry.parameter, text);
+}
+
 void RecordingGraphics::CloseEditorWindow() {
   mOpen = false;
   FreeSurfaces();
@@ -45,6 +51,7 @@ void RecordingGraphics::CloseEditorWindow() {
 }
 
 void* RecordingGraphics::OpenEditorWindow(void*) {
+  TakeRememberedScale();
   mOpen = true;
   for (int i = 0; i < ControlCount(); ++i) Control(i)->MarkChanged(false);
   return &mWindow;

@@ -55,6 +55,9 @@ public:
 
   /// Closes the menu that stayed open with menuChoice, as a later tick of a real layer does.
   void CloseMenu();
+  /// Confirms the last entry opened with `text`, as a layer does on Enter: what the entry's control
+  /// answers (false: the text was refused and the entry would stay open).
+  bool ConfirmEntry(const char* text);
 
 private:
   bool mOpen = false;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "TestHostWindow.h"
 #include "WindowCapture.h"
 #include "X11EditorSession.h"
+#include "X11MenuDriver.h"
 #include "XvfbServer.h"
 #include "effect/TavroDelayParams.h"
 
@@ -50,8 +52,10 @@ struct HostRecord {
   };
   std::vector<Write> writes;
   std::vector<Touch> touches;
-  int width = 0;
+  int width = 0;  ///< the last size asked through ui:resize
   int height = 0;
+  int resizes = 0;       ///< how many times it was asked
+  int resizeAnswer = 0;  ///< what ui:resize answers: 0 resized
 };
 
 void RecordWrite(LV2UI_Controller controller, uint32_t port, uint32_t size, uint32_t protocol, const void* buffer) {
@@ -70,7 +74,8 @@ int RecordResize(LV2UI_Feature_Handle handle, int width, int height) {
   auto& record = *static_cast<HostRecord*>(handle);
   record.width = width;
   record.height = height;
-  return 0;
+  ++record.resizes;
+  return record.resizeAnswer;
 }
 
 bool SamePixels(const IRasterBitmap& a, const IRasterBitmap& b) {
@@ -149,6 +154,7 @@ TEST_F(UiModuleTest, DescriptorIsFoundByIndexAndOffersTheIdleInterface) {
   EXPECT_STREQ(mDescriptor->URI, "urn:veskaro:tavro-delay#ui");
   EXPECT_EQ(UiDescriptor(UiModule(), 1), nullptr);
   EXPECT_NE(mDescriptor->extension_data(LV2_UI__idleInterface), nullptr);
+  EXPECT_NE(mDescriptor->extension_data(LV2_OPTIONS__interface), nullptr);
   EXPECT_EQ(mDescriptor->extension_data(LV2_UI__showInterface), nullptr);
   EXPECT_EQ(mDescriptor->extension_data(nullptr), nullptr);
 }
@@ -200,6 +206,107 @@ TEST_F(UiModuleTest, ShowsTheVst2EditorsPictureAndFollowsPortEventsWithGreying) 
   ASSERT_TRUE(shown && reference);
   EXPECT_TRUE(SamePixels(*shown, *reference)) << "after port events";
   EXPECT_TRUE(mRecord.writes.empty()) << "port events are never written back";
+}
+
+// The VST 2 build's editor opened at a host's scale, in a host window grown to hold it, the
+// pointer away from it so that no readout shows.
+std::unique_ptr<IMemoryBitmap> VstPictureAt(float scale) {
+  x11test::X11EditorSession vst(SharedServer().DisplayName());
+  Display* host = vst.HostWindow().Connection();
+  XResizeWindow(host, vst.HostWindow().Id(), 1500, 1100);
+  XSync(host, False);
+  vst.Input().MoveTo(1590, 1190);
+  vst.Effect()->dispatcher(vst.Effect(), effVendorSpecific, 0x50726553, 0x41654373, nullptr, scale);
+  EXPECT_TRUE(vst.Open());
+  // Served as long as the UI is, so that the scale menu greys as the host's scale holds.
+  vst.IdleFor(100);
+  EXPECT_TRUE(vst.IdleUntilWindowShowsBackBuffer());
+  const std::vector<Window> children = vst.HostWindow().Children();
+  EXPECT_EQ(children.size(), 1u);
+  return children.empty() ? nullptr : x11test::CaptureWindow(host, children[0]);
+}
+
+// ui:scaleFactor among the host's options opens the UI at that scale; the host setting another
+// later through the options interface resizes it. Each time the host hears the size through
+// ui:resize and the UI shows the VST 2 editor's picture at that scale.
+TEST_F(UiModuleTest, TheHostsScaleSizesTheUiAndALaterOneResizesIt) {
+  const std::unique_ptr<IMemoryBitmap> atOneAndAHalf = VstPictureAt(1.5f);
+  const std::unique_ptr<IMemoryBitmap> atTwo = VstPictureAt(2.f);
+  ASSERT_TRUE(atOneAndAHalf && atTwo);
+  // Room for the largest scale.
+  mParent = std::make_unique<x11test::TestHostWindow>(SharedServer().DisplayName(), 1500, 1100, 0, 0);
+  ASSERT_TRUE(mParent->Ready());
+  SetParentToHostWindow();
+  float scale = 1.5f;
+  const LV2_Options_Option options[] = {
+      {LV2_OPTIONS_INSTANCE, 0, mMap.Map(LV2_UI__scaleFactor), sizeof scale, mMap.Map(LV2_ATOM__Float), &scale},
+      {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr}};
+  LV2_Feature optionsFeature{LV2_OPTIONS__options, const_cast<LV2_Options_Option*>(options)};
+  Features features({&mParentFeature, &mTouchFeature, &mResizeFeature, mMap.Feature(), &optionsFeature});
+  mUi = Instantiate(features.Array());
+  ASSERT_NE(mUi, nullptr);
+  mIdle = static_cast<const LV2UI_Idle_Interface*>(mDescriptor->extension_data(LV2_UI__idleInterface));
+  const auto* interface =
+      static_cast<const LV2_Options_Interface*>(mDescriptor->extension_data(LV2_OPTIONS__interface));
+  ASSERT_TRUE(mIdle && interface);
+  EXPECT_EQ(mRecord.width, 1104);
+  EXPECT_EQ(mRecord.height, 768);
+  IdleFor(100);
+  std::unique_ptr<IMemoryBitmap> shown = Picture();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(SamePixels(*shown, *atOneAndAHalf)) << "opened at 1.5";
+
+  scale = 2.f;
+  EXPECT_EQ(interface->set(mUi, options), uint32_t{LV2_OPTIONS_SUCCESS});
+  EXPECT_EQ(mRecord.width, 1472);
+  EXPECT_EQ(mRecord.height, 1024);
+  const std::optional<x11test::WindowGeometry> place = mParent->GeometryOf(reinterpret_cast<Window>(mWidget));
+  ASSERT_TRUE(place);
+  EXPECT_EQ(place->width, 1472);
+  EXPECT_EQ(place->height, 1024);
+  IdleFor(100);
+  shown = Picture();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(SamePixels(*shown, *atTwo)) << "resized to 2 and painted whole";
+}
+
+// The user's choice in the editor's scale menu is asked of the host through ui:resize, and taken
+// only when the host resizes.
+TEST_F(UiModuleTest, TheUsersChoiceInTheScaleMenuIsAskedOfTheHostAndTakenWhenItResizes) {
+  mParent = std::make_unique<x11test::TestHostWindow>(SharedServer().DisplayName(), 1500, 1100, 0, 0);
+  ASSERT_TRUE(mParent->Ready());
+  SetParentToHostWindow();
+  x11test::SyntheticInput input(mParent->Connection());
+  struct Case {
+    const char* name;
+    int answer;
+    int width, height;
+  };
+  for (const Case& c : {Case{"the host resizes", 0, 1104, 768}, Case{"the host refuses", 1, 736, 512}}) {
+    SCOPED_TRACE(c.name);
+    if (mUi) mDescriptor->cleanup(mUi);
+    mRecord = HostRecord{};
+    mRecord.resizeAnswer = c.answer;
+    InstantiateInParent();
+    EXPECT_EQ(mRecord.resizes, 1) << "told the size once it opened";
+    IdleFor(100);
+    x11test::X11MenuDriver menu(SharedServer().DisplayName());
+    input.MoveTo(mParent->X() + 596, mParent->Y() + 20);  // the middle of the scale menu's plate, at scale 1
+    input.Press(x11test::kLeftButton);
+    for (int tries = 0; tries < 200 && !menu.Shown(); ++tries) IdleFor(20);
+    ASSERT_TRUE(menu.Shown());
+    menu.End(x11test::X11MenuDriver::Ending::Choose, 1);  // "150%"
+    for (int tries = 0; tries < 200 && menu.OnScreen(); ++tries) IdleFor(20);
+    IdleFor(100);
+    EXPECT_EQ(mRecord.resizes, 2) << "asked once";
+    EXPECT_EQ(mRecord.width, 1104);
+    EXPECT_EQ(mRecord.height, 768);
+    const std::optional<x11test::WindowGeometry> place = mParent->GeometryOf(reinterpret_cast<Window>(mWidget));
+    ASSERT_TRUE(place);
+    EXPECT_EQ(place->width, c.width);
+    EXPECT_EQ(place->height, c.height);
+    input.MoveTo(1590, 1190);
+  }
 }
 
 TEST_F(UiModuleTest, AKnobDragWritesPlainValuesInsideATouchGesture) {

@@ -1,10 +1,16 @@
 # Runs the image generator twice into fresh folders and requires both runs to give exactly the
-# committed files: the PNGs in the repository are what the script makes, and nothing in the
-# output depends on when or where it ran.
+# committed files of every scale: the PNGs in the repository are what the script makes, and nothing
+# in the output depends on when or where it ran.
 #   cmake -DPYTHON=... -DSCRIPT=... -DCOMMITTED=<resources folder> -DWORK=<scratch folder> -P this
-set(outputs img/bg.png "img/knob left.png" "img/knob middle.png" "img/knob right.png"
-            "img/tempo sync times.png" "img/pan modes.png" "img/filter modes.png" img/glyphs.png
-            img/readout.png preview.png preview-readout.png)
+# Every scale's images (scale 1 in img/, the others in a folder of their own there) and previews.
+set(images bg.png "knob left.png" "knob middle.png" "knob right.png" "tempo sync times.png" "pan modes.png"
+           "filter modes.png" glyphs.png readout.png)
+set(outputs preview.png preview-1.5x.png preview-2x.png preview-readout.png)
+foreach(folder img img/1.5x img/2x)
+  foreach(image IN LISTS images)
+    list(APPEND outputs "${folder}/${image}")
+  endforeach()
+endforeach()
 file(REMOVE_RECURSE ${WORK})
 set(faults "")
 foreach(run first second)

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "EditorImages.h"
+#include "editor/IGlyphAtlas.h"
 #include "editor/IPlatformBitmap.h"
+#include "raster/IMemoryBitmap.h"
 
 namespace {
 
@@ -51,7 +54,7 @@ TEST(PlatformBitmap, TheIdentifierAloneChoosesTheImage) {
 
 TEST(PlatformBitmap, UnknownIdentifiersGiveNull) {
   // 65637 is 101 plus 65536: a resource identifier is 16-bit, and that must not reach image 101.
-  for (int resourceId : {0, -1, 100, 150, 65637}) {
+  for (int resourceId : {0, -1, 100, 110, 150, 200, 210, 300, 310, 401, 65637}) {
     SCOPED_TRACE(resourceId);
     EXPECT_EQ(LoadPlatformBitmap(resourceId, "bg.png"), nullptr);
   }
@@ -81,6 +84,48 @@ TEST(EditorImages, StripFramesAreTransparentAtTheCornersAndOpaqueInside) {
         EXPECT_EQ(Alpha(bitmap->Row(y)[x]), 0) << "frame " << frame + 1 << " at " << x << ", " << y;
       }
       EXPECT_EQ(Alpha(bitmap->Row(top + frameHeight / 2)[image.width / 2]), 255) << "frame " << frame + 1;
+    }
+  }
+}
+
+// Each scale's atlas is read at that scale's metrics: its digits share one advance, so that a
+// readout keeps its width as its value changes, and an H starts its side bearing right of the pen
+// and stands the metrics' capital height on its baseline, which is what lines are centred by. No
+// other scale's metrics fit its image.
+TEST(EditorImages, EachScalesGlyphAtlasReadsAtItsOwnMetrics) {
+  const struct {
+    int scaleIndex;
+    int digitAdvance;
+    int bearingOfH;
+  } cases[] = {{0, 7, 1}, {1, 10, 1}, {2, 14, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scaleIndex);
+    const auto image = LoadPlatformBitmap(108 + 100 * c.scaleIndex, "glyphs.png");
+    ASSERT_NE(image, nullptr);
+    const IGlyphAtlas glyphs(image.get(), c.scaleIndex);
+    ASSERT_TRUE(glyphs.Usable());
+    EXPECT_EQ(glyphs.TextWidth("0123456789"), 10 * c.digitAdvance);
+
+    const IGlyphMetrics& metrics = glyphs.Metrics();
+    const int size = 3 * metrics.cell, baseline = 2 * metrics.cell;
+    auto canvas = IMemoryBitmap::Create(size, size);
+    for (int y = 0; y < size; ++y) std::fill(canvas->Row(y), canvas->Row(y) + size, 0xff000000);
+    glyphs.Draw(*canvas, IRectangle{0, 0, size, size}, metrics.cell, baseline, "H", 0xffffffff);
+    IRectangle ink{size, size, 0, 0};
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        if (canvas->Row(y)[x] == 0xff000000) continue;
+        ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x + 1), std::max(ink.bottom, y + 1)};
+      }
+    }
+    EXPECT_EQ(ink.left, metrics.cell + c.bearingOfH);
+    EXPECT_EQ(ink.top, baseline - metrics.capHeight);
+    EXPECT_EQ(ink.bottom, baseline);
+
+    for (int other : {-1, 0, 1, 2, 3}) {
+      if (other != c.scaleIndex) {
+        EXPECT_FALSE(IGlyphAtlas(image.get(), other).Usable()) << "scale index " << other;
+      }
     }
   }
 }

@@ -54,6 +54,7 @@ void TestHost::SetDefaults() {
   vendorVersion = 0;
   processLevel = kVstProcessLevelRealtime;
   eventsAnswer = 1;
+  sizeWindowAnswer = 0;
   recordsCalls = true;
 }
 
@@ -94,6 +95,7 @@ VstIntPtr TestHost::Answer(VstInt32 opcode, VstInt32, VstIntPtr, void* ptr, floa
     case audioMasterProcessEvents:
       RecordEvents(static_cast<const VstEvents*>(ptr));
       return eventsAnswer;
+    case audioMasterSizeWindow: return sizeWindowAnswer;
     case audioMasterUpdateDisplay:
     case audioMasterBeginEdit:
     case audioMasterEndEdit:

@@ -1,9 +1,10 @@
 #pragma once
 // The one host of every test, fuzz target and the soak program: it answers the host callback as a
 // well-behaved VST 2.4 host does (version, time info with any set of validity flags, process level,
-// product and vendor texts, vendor version, event delivery) and records every call a plug-in makes,
-// with its arguments and the MIDI and SysEx events it sent. Safe to call from several threads at
-// once, as real hosts are called.
+// product and vendor texts, vendor version, event delivery, and resizing the editor's window when a
+// test asks it to) and records every call a plug-in makes, with its arguments and the MIDI and
+// SysEx events it sent.
+// Safe to call from several threads at once, as real hosts are called.
 
 #include <array>
 #include <cstdint>
@@ -83,6 +84,8 @@ public:
   VstIntPtr vendorVersion = 0;  ///< audioMasterGetVendorVersion
   VstIntPtr processLevel = kVstProcessLevelRealtime;
   VstIntPtr eventsAnswer = 1;   ///< audioMasterProcessEvents
+  /// audioMasterSizeWindow: 0 by default, a host that keeps its window's size (1: resized).
+  VstIntPtr sizeWindowAnswer = 0;
   /// Whether each call is kept in the list Calls() returns; the counts are kept either way.
   bool recordsCalls = true;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <set>
 #include <string>
 #include <thread>
@@ -94,6 +95,34 @@ TEST_F(EntryPointTest, EffectRecordOfAFreshInstance) {
   // Building an instance asks the host nothing, not even its version.
   EXPECT_TRUE(TestHost::Shared().Calls().empty());
 }
+
+#if TAVRO_CLAIMS_EDITOR
+// The host's content scale (vendor request 'PreS' 'AeCs', the scale in opt) as a host sends it
+// before it opens the editor: the edit rectangle is the editor's size at the nearest scale.
+TEST_F(EntryPointTest, TheHostsContentScaleSizesTheEditRectangle) {
+  AEffect* effect = Instance();
+  ASSERT_NE(effect, nullptr);
+  Dispatch(effect, effOpen);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float said;
+    int width, height;
+  };
+  const Case cases[] = {{1.5f, 1104, 768}, {2.f, 1472, 1024}, {1.f, 736, 512}, {1.8f, 1472, 1024}, {0.f, 736, 512},
+                        {-1.5f, 736, 512}, {nan, 736, 512},   {4.5f, 1472, 1024}, {inf, 1472, 1024}, {1.2f, 736, 512}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    EXPECT_EQ(Dispatch(effect, effVendorSpecific, 0x50726553, 0x41654373, nullptr, c.said), 1);
+    ERect* rect = nullptr;
+    ASSERT_EQ(Dispatch(effect, effEditGetRect, 0, 0, &rect), 1);
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->right - rect->left, c.width);
+    EXPECT_EQ(rect->bottom - rect->top, c.height);
+  }
+  EXPECT_EQ(TestHost::Shared().CountOf(audioMasterSizeWindow), 0) << "no window is open to resize";
+}
+#endif
 
 TEST_F(EntryPointTest, BothSpeakerArrangementsAreStereoWithTwoChannels) {
   AEffect* effect = Instance();

@@ -78,6 +78,93 @@ TEST_F(Vst3EditorWinTest, ShowsTheVst2EditorsPictureAndFollowsAProgramChange) {
   effect->dispatcher(effect, effEditClose, 0, 0, nullptr, 0.f);
 }
 
+// The host's content scale while the view is attached: the frame is asked for the new size once,
+// the editor's window takes it and shows what the VST 2 editor opened at that scale shows. The
+// screen of the test's display (1280 x 1024) holds the editor whole at 1.5.
+TEST_F(Vst3EditorWinTest, AContentScaleWhileAttachedResizesTheViewAndShowsTheVst2EditorAtThatScale) {
+  constexpr int kScaledWidth = 1104;
+  constexpr int kScaledHeight = 768;
+  SetCursorPos(1270, 1015);
+  const UINT place = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
+  SetWindowPos(frame2.Window(), nullptr, 0, 0, kScaledWidth, kScaledHeight, place);
+  SetWindowPos(frame3.Window(), nullptr, 0, 0, kWidth, kHeight, place);
+  effect->dispatcher(effect, effVendorSpecific, 0x50726553, 0x41654373, nullptr, 1.5f);
+  ASSERT_EQ(effect->dispatcher(effect, effEditOpen, 0, 0, frame2.Window(), 0.f), 1);
+
+  void* found = nullptr;
+  ASSERT_EQ(view->queryInterface(Vst3::kIPlugViewContentScaleSupportIid.bytes, &found), Vst3::kResultOk);
+  auto* scale = static_cast<Vst3::IPlugViewContentScaleSupport*>(found);
+  Frame frame;
+  view->setFrame(&frame);
+  ASSERT_EQ(view->attached(frame3.Window(), "HWND"), Vst3::kResultOk);
+  PumpMessages(50);
+  EXPECT_TRUE(frame.resizes.empty());
+  EXPECT_EQ(scale->setContentScaleFactor(1.5f), Vst3::kResultTrue);
+  ASSERT_EQ(frame.resizes.size(), 1u);
+  EXPECT_EQ(Text(RECT{frame.resizes[0].left, frame.resizes[0].top, frame.resizes[0].right, frame.resizes[0].bottom}),
+            Text(RECT{0, 0, kScaledWidth, kScaledHeight}));
+  PumpMessages(150);
+  const HWND two = EditorWindowIn(frame2.Window());
+  const HWND three = EditorWindowIn(frame3.Window());
+  ASSERT_TRUE(two && three);
+  EXPECT_EQ(Text(PlaceIn(three, frame3.Window())), Text(RECT{0, 0, kScaledWidth, kScaledHeight}));
+  const std::vector<uint32_t> vst2Pixels = ReadWindowPixels(two, kScaledWidth, kScaledHeight);
+  const std::vector<uint32_t> vst3Pixels = ReadWindowPixels(three, kScaledWidth, kScaledHeight);
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < vst2Pixels.size(); ++i) differing += vst2Pixels[i] != vst3Pixels[i];
+  EXPECT_EQ(differing, 0u) << "the whole view is painted at the new scale";
+  EXPECT_EQ(view->removed(), Vst3::kResultOk);
+  view->setFrame(nullptr);
+  scale->release();
+  effect->dispatcher(effect, effEditClose, 0, 0, nullptr, 0.f);
+}
+
+// The user's choice in the editor's scale menu is asked of the frame once, and taken only when
+// the host resizes the view.
+TEST_F(Vst3EditorWinTest, TheUsersChoiceInTheScaleMenuIsAskedOfTheFrameAndTakenWhenItResizes) {
+  const LPARAM plate = MAKELPARAM(596, 20);  // the middle of the scale menu's plate, at scale 1
+  struct Case {
+    const char* name;
+    Vst3::tresult answer;
+    RECT place;
+  };
+  for (const Case& c : {Case{"the host resizes", Vst3::kResultTrue, {0, 0, 1104, 768}},
+                        Case{"the host refuses", Vst3::kResultFalse, {0, 0, kWidth, kHeight}}}) {
+    SCOPED_TRACE(c.name);
+    // A fresh instance: the plug-in remembers the user's choice.
+    if (view) view->release();
+    instance = std::make_unique<Instance>(vst3.Factory());
+    ASSERT_EQ(instance->component->initialize(nullptr), Vst3::kResultOk);
+    view = instance->controller->createView("editor");
+    ASSERT_NE(view, nullptr);
+    SetWindowPos(frame3.Window(), nullptr, 0, 0, kWidth, kHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Frame frame;
+    frame.resizeAnswer = c.answer;
+    view->setFrame(&frame);
+    ASSERT_EQ(view->attached(frame3.Window(), "HWND"), Vst3::kResultOk);
+    PumpMessages(50);
+    const HWND editor = EditorWindowIn(frame3.Window());
+    ASSERT_TRUE(editor);
+    {
+      MenuDriver menu(GetCurrentThreadId(), 1);  // "150%"
+      SendMessageA(editor, WM_LBUTTONDOWN, MK_LBUTTON, plate);  // returns when the menu has closed
+      SendMessageA(editor, WM_LBUTTONUP, 0, plate);
+    }
+    PumpMessages(50);
+    ASSERT_EQ(frame.resizes.size(), 1u) << "asked once";
+    EXPECT_EQ(Text(RECT{frame.resizes[0].left, frame.resizes[0].top, frame.resizes[0].right, frame.resizes[0].bottom}),
+              Text(RECT{0, 0, 1104, 768}));
+    Vst3::ViewRect rect{};
+    view->getSize(&rect);
+    EXPECT_EQ(Text(RECT{rect.left, rect.top, rect.right, rect.bottom}), Text(c.place));
+    EXPECT_EQ(Text(PlaceIn(editor, frame3.Window())), Text(c.place));
+    EXPECT_EQ(view->removed(), Vst3::kResultOk);
+    view->setFrame(nullptr);
+    EXPECT_EQ(view->release(), 0u);
+    view = nullptr;
+  }
+}
+
 TEST_F(Vst3EditorWinTest, AKnobDragIsOneEditTheHostHearsOf) {
   RecordingHandler handler;
   instance->controller->setComponentHandler(&handler);

@@ -3,6 +3,7 @@
 // loop; the host's mistakes refused without harm.
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <thread>
 
 // GoogleTest before Xlib, whose macros (None, Bool) would rename GoogleTest's own names.
@@ -10,10 +11,12 @@
 
 #include <X11/Xlib.h>
 
+#include "SyntheticInput.h"
 #include "TestHost.h"
 #include "TestHostWindow.h"
 #include "Vst3TestHost.h"
 #include "WindowCapture.h"
+#include "X11MenuDriver.h"
 #include "XvfbServer.h"
 #include "vst/VstAbi.h"
 
@@ -24,6 +27,9 @@ using x11test::CaptureWindow;
 using x11test::TestHostWindow;
 
 constexpr char kX11Type[] = "X11EmbedWindowID";
+// The middle of the scale menu's plate in the header, at scale 1.
+constexpr int kScalePlateX = 596;
+constexpr int kScalePlateY = 20;
 
 // The server, DISPLAY pointing at it, and the two modules.
 class Vst3EditorX11Test : public ::testing::Test {
@@ -124,6 +130,125 @@ TEST_F(Vst3EditorX11Test, ShowsTheVst2EditorsPictureAndFollowsAProgramChange) {
   instance.controller->setComponentHandler(nullptr);
   effect->dispatcher(effect, effEditClose, 0, 0, nullptr, 0.f);
   effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.f);
+}
+
+// The host's content scale while the view is attached: the frame is asked for the new size once,
+// the editor's window takes it and shows what the VST 2 editor opened at that scale shows.
+TEST_F(Vst3EditorX11Test, AContentScaleWhileAttachedResizesTheViewAndShowsTheVst2EditorAtThatScale) {
+  vsttest::PluginModule vst2(TAVRO_PLUGIN_PATH);
+  ASSERT_TRUE(vst2.Loaded());
+  // Room for the largest scale; the pointer away from it, so that no readout shows.
+  TestHostWindow host(mServer.DisplayName(), 1500, 1100, 0, 0);
+  ASSERT_TRUE(host.Ready());
+  x11test::SyntheticInput(host.Connection()).MoveTo(1590, 1190);
+  struct Case {
+    float scale;
+    int width, height;
+  };
+  for (const Case& c : {Case{1.5f, 1104, 768}, Case{2.f, 1472, 1024}}) {
+    SCOPED_TRACE(c.scale);
+    AEffect* effect = vst2.Entry("VSTPluginMain")(&TestHost::Callback);
+    ASSERT_NE(effect, nullptr);
+    effect->dispatcher(effect, effOpen, 0, 0, nullptr, 0.f);
+    effect->dispatcher(effect, effVendorSpecific, 0x50726553, 0x41654373, nullptr, c.scale);
+    effect->dispatcher(effect, effEditOpen, 0, 0, host.ParentHandle(), 0.f);
+    for (int tick = 0; tick < 20; ++tick, Wait()) effect->dispatcher(effect, effEditIdle, 0, 0, nullptr, 0.f);
+    const std::unique_ptr<IMemoryBitmap> vst2Picture = CaptureWindow(host.Connection(), EditorWindowIn(host));
+    effect->dispatcher(effect, effEditClose, 0, 0, nullptr, 0.f);
+    effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.f);
+    ASSERT_NE(vst2Picture, nullptr);
+    EXPECT_EQ(vst2Picture->Width(), c.width);
+
+    Instance instance(vst3.Factory());
+    ASSERT_EQ(instance.component->initialize(nullptr), Vst3::kResultOk);
+    Vst3::IPlugView* view = instance.controller->createView("editor");
+    ASSERT_NE(view, nullptr);
+    void* found = nullptr;
+    ASSERT_EQ(view->queryInterface(Vst3::kIPlugViewContentScaleSupportIid.bytes, &found), Vst3::kResultOk);
+    auto* scale = static_cast<Vst3::IPlugViewContentScaleSupport*>(found);
+    Frame frame;
+    view->setFrame(&frame);
+    ASSERT_EQ(view->attached(host.ParentHandle(), kX11Type), Vst3::kResultOk);
+    frame.runLoop.Tick();
+    EXPECT_TRUE(frame.resizes.empty());
+    EXPECT_EQ(scale->setContentScaleFactor(c.scale), Vst3::kResultTrue);
+    ASSERT_EQ(frame.resizes.size(), 1u);
+    EXPECT_EQ(frame.resizes[0].right - frame.resizes[0].left, c.width);
+    EXPECT_EQ(frame.resizes[0].bottom - frame.resizes[0].top, c.height);
+    Vst3::ViewRect rect{};
+    view->getSize(&rect);
+    EXPECT_EQ(rect.right, c.width);
+    EXPECT_EQ(rect.bottom, c.height);
+    const std::optional<x11test::WindowGeometry> place = host.GeometryOf(EditorWindowIn(host));
+    ASSERT_TRUE(place);
+    EXPECT_EQ(place->width, c.width);
+    EXPECT_EQ(place->height, c.height);
+    for (int tick = 0; tick < 20; ++tick, Wait()) frame.runLoop.Tick();
+    const std::unique_ptr<IMemoryBitmap> vst3Picture = CaptureWindow(host.Connection(), EditorWindowIn(host));
+    ASSERT_NE(vst3Picture, nullptr);
+    ASSERT_EQ(vst3Picture->Height(), vst2Picture->Height());
+    int differing = 0;
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) differing += vst2Picture->Row(y)[x] != vst3Picture->Row(y)[x];
+    }
+    EXPECT_EQ(differing, 0) << "the whole view is painted at the new scale";
+    EXPECT_EQ(view->removed(), Vst3::kResultOk);
+    view->setFrame(nullptr);
+    scale->release();
+    EXPECT_EQ(view->release(), 0u);
+  }
+}
+
+// The user's choice in the editor's scale menu is asked of the frame once, and taken only when
+// the host resizes the view.
+TEST_F(Vst3EditorX11Test, TheUsersChoiceInTheScaleMenuIsAskedOfTheFrameAndTakenWhenItResizes) {
+  TestHostWindow host(mServer.DisplayName(), 1500, 1100, 0, 0);
+  ASSERT_TRUE(host.Ready());
+  x11test::SyntheticInput input(host.Connection());
+  struct Case {
+    const char* name;
+    Vst3::tresult answer;
+    int width, height;
+  };
+  for (const Case& c : {Case{"the host resizes", Vst3::kResultTrue, 1104, 768},
+                        Case{"the host refuses", Vst3::kResultFalse, 736, 512}}) {
+    SCOPED_TRACE(c.name);
+    Instance instance(vst3.Factory());
+    ASSERT_EQ(instance.component->initialize(nullptr), Vst3::kResultOk);
+    Vst3::IPlugView* view = instance.controller->createView("editor");
+    ASSERT_NE(view, nullptr);
+    Frame frame;
+    frame.resizeAnswer = c.answer;
+    view->setFrame(&frame);
+    ASSERT_EQ(view->attached(host.ParentHandle(), kX11Type), Vst3::kResultOk);
+    const auto serve = [&] {
+      for (int tick = 0; tick < 20; ++tick, Wait()) frame.runLoop.Tick();
+    };
+    serve();
+    x11test::X11MenuDriver menu(mServer.DisplayName());
+    input.MoveTo(host.X() + kScalePlateX, host.Y() + kScalePlateY);
+    input.Press(x11test::kLeftButton);
+    for (int tries = 0; tries < 200 && !menu.Shown(); ++tries) serve();
+    ASSERT_TRUE(menu.Shown());
+    menu.End(x11test::X11MenuDriver::Ending::Choose, 1);  // "150%"
+    for (int tries = 0; tries < 200 && menu.OnScreen(); ++tries) serve();
+    serve();
+    ASSERT_EQ(frame.resizes.size(), 1u) << "asked once";
+    EXPECT_EQ(frame.resizes[0].right - frame.resizes[0].left, 1104);
+    EXPECT_EQ(frame.resizes[0].bottom - frame.resizes[0].top, 768);
+    Vst3::ViewRect rect{};
+    view->getSize(&rect);
+    EXPECT_EQ(rect.right - rect.left, c.width);
+    EXPECT_EQ(rect.bottom - rect.top, c.height);
+    const std::optional<x11test::WindowGeometry> place = host.GeometryOf(EditorWindowIn(host));
+    ASSERT_TRUE(place);
+    EXPECT_EQ(place->width, c.width);
+    EXPECT_EQ(place->height, c.height);
+    input.MoveTo(1590, 1190);
+    EXPECT_EQ(view->removed(), Vst3::kResultOk);
+    view->setFrame(nullptr);
+    EXPECT_EQ(view->release(), 0u);
+  }
 }
 
 TEST_F(Vst3EditorX11Test, TheHostsMistakesAreRefusedAndLoseNothing) {

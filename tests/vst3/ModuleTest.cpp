@@ -1,6 +1,7 @@
 // The module as a host's scanner sees it: exports, factory, class, interfaces, buses, parameters,
 // programs and the view's size.
 #include <cstring>
+#include <limits>
 #include <set>
 #include <string>
 
@@ -281,6 +282,36 @@ TEST_F(ModuleTest, OneProgramListOfTheHundredAndTwentyEightSlots) {
   EXPECT_EQ(units.getProgramName(list.id + 1, 0, name), Vst3::kInvalidArgument);
 }
 
+#if !defined(TAVRO_NO_EDITOR)
+// The host's content scale as a host sends it before it attaches the view: getSize is the
+// editor's size at the nearest scale.
+TEST_F(ModuleTest, TheHostsContentScaleSizesTheView) {
+  Instance instance(module->Factory());
+  Vst3::IPlugView* view = instance.controller->createView("editor");
+  ASSERT_NE(view, nullptr);
+  void* found = nullptr;
+  ASSERT_EQ(view->queryInterface(Vst3::kIPlugViewContentScaleSupportIid.bytes, &found), Vst3::kResultOk);
+  auto* scale = static_cast<Vst3::IPlugViewContentScaleSupport*>(found);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    float said;
+    int width, height;
+  };
+  const Case cases[] = {{1.5f, 1104, 768}, {2.f, 1472, 1024}, {1.f, 736, 512},    {1.8f, 1472, 1024},
+                        {0.f, 736, 512},   {-2.f, 736, 512},  {nan, 736, 512},    {6.f, 1472, 1024}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    EXPECT_EQ(scale->setContentScaleFactor(c.said), Vst3::kResultTrue);
+    Vst3::ViewRect rect{};
+    ASSERT_EQ(view->getSize(&rect), Vst3::kResultOk);
+    EXPECT_EQ(rect.right - rect.left, c.width);
+    EXPECT_EQ(rect.bottom - rect.top, c.height);
+  }
+  scale->release();
+  EXPECT_EQ(view->release(), 0u);
+}
+#endif
+
 TEST_F(ModuleTest, TheViewHasTheEditorsSizeAndThisPlatformsWindowType) {
   Instance instance(module->Factory());
   Vst3::IPlugView* view = instance.controller->createView("editor");
@@ -307,8 +338,11 @@ TEST_F(ModuleTest, TheViewHasTheEditorsSizeAndThisPlatformsWindowType) {
   EXPECT_EQ(view->attached(nullptr, "HWND"), Vst3::kInvalidArgument);
   EXPECT_EQ(view->attached(reinterpret_cast<void*>(0x1234), "NSView"), Vst3::kResultFalse);
   EXPECT_EQ(view->removed(), Vst3::kResultFalse);
-  void* scale = reinterpret_cast<void*>(1);
-  EXPECT_EQ(view->queryInterface(Vst3::kIPlugViewContentScaleSupportIid.bytes, &scale), Vst3::kNoInterface);
+  // The host's content scale is taken: the view offers it from its own interface.
+  void* scale = nullptr;
+  ASSERT_EQ(view->queryInterface(Vst3::kIPlugViewContentScaleSupportIid.bytes, &scale), Vst3::kResultOk);
+  ASSERT_NE(scale, nullptr);
+  EXPECT_EQ(static_cast<Vst3::IPlugViewContentScaleSupport*>(scale)->release(), 1u);
   EXPECT_EQ(view->release(), 0u);
 #endif
 }

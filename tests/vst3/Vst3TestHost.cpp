@@ -144,6 +144,13 @@ Vst3::tresult Frame::queryInterface(const uint8_t* iid, void** obj) noexcept {
   return Answer(iid, obj, Vst3::kIPlugFrameIid);
 }
 
+Vst3::tresult Frame::resizeView(Vst3::IPlugView* view, Vst3::ViewRect* newSize) noexcept {
+  if (!view || !newSize) return Vst3::kInvalidArgument;
+  resizes.push_back(*newSize);
+  if (resizeAnswer != Vst3::kResultTrue) return resizeAnswer;
+  return view->onSize(newSize);
+}
+
 // ---- Module and instance ----
 
 Vst3Module::Vst3Module(const char* path) : mModule(path) {

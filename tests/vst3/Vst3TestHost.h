@@ -142,16 +142,18 @@ public:
   Vst3::tresult VST3_CALL unregisterTimer(Vst3::ITimerHandler* handler) noexcept override;
 };
 
-/// The frame a view is shown in; on Linux it offers the run loop, as hosts there do.
+/// The frame a view is shown in; on Linux it offers the run loop, as hosts there do. It records
+/// every resize the view asks for and, when it agrees (resizeAnswer), gives the view the size
+/// through onSize before it answers, as hosts do.
 class Frame final : public HostObject<Vst3::IPlugFrame> {
 public:
   RunLoop runLoop;
   bool offersRunLoop = true;
+  Vst3::tresult resizeAnswer = Vst3::kResultTrue;
+  std::vector<Vst3::ViewRect> resizes;
 
   Vst3::tresult VST3_CALL queryInterface(const uint8_t* iid, void** obj) noexcept override;
-  Vst3::tresult VST3_CALL resizeView(Vst3::IPlugView*, Vst3::ViewRect*) noexcept override {
-    return Vst3::kResultOk;
-  }
+  Vst3::tresult VST3_CALL resizeView(Vst3::IPlugView* view, Vst3::ViewRect* newSize) noexcept override;
 };
 
 /// The built module: loaded by path, entered, its factory taken; left and unloaded at the end.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -23,7 +24,6 @@ constexpr int kPanMode = 8;
 constexpr POINT kDelayKnobCentre{186, 120};
 constexpr POINT kPanSelectorCentre{400, 296};
 constexpr POINT kPanSelectorBelowLeft{368, 312};
-
 VstIntPtr Dispatch(AEffect* effect, VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr) {
   return effect->dispatcher(effect, opcode, index, value, ptr, 0.f);
 }
@@ -188,6 +188,86 @@ TEST_F(EditorDllTest, ARenderAfterAKnobDragEqualsOneAfterTheHostSetsTheValueItRe
   EXPECT_EQ(render(effect), render(other));
 }
 
+// Typing a value as a user does in a host: a right click on the knob, the value typed into the box
+// the editor opens, then Enter or Escape. The host sees one gesture for a value (limited to the
+// range), none for a text that is no value or for Escape.
+TEST_F(EditorDllTest, ATypedValueIsOneGestureAndATextThatIsNoValueOrEscapeIsNone) {
+  struct Case {
+    const char* name;
+    const char* typed;
+    bool escape;
+    double seconds;  ///< "Delay time" the host is told; negative: nothing
+  };
+  const Case cases[] = {{"a value", "0.35", false, 0.35},
+                        {"out of the range", "5", false, 2.0},
+                        {"no number", "-", false, -1.0},
+                        {"Escape", "0.35", true, -1.0}};
+  const HWND window = Open(effect, frame.Window());
+  ASSERT_TRUE(window);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const float before = effect->getParameter(effect, kDelayTime);
+    SendMessageA(window, WM_RBUTTONDOWN, MK_RBUTTON, At(kDelayKnobCentre));
+    SendMessageA(window, WM_RBUTTONUP, 0, At(kDelayKnobCentre));
+    const HWND box = FindWindowExA(window, nullptr, "EDIT", nullptr);
+    ASSERT_TRUE(box);
+    TestHost::Shared().ForgetCalls();
+    for (const char* key = c.typed; *key; ++key) SendMessageA(box, WM_CHAR, static_cast<WPARAM>(*key), 1);
+    SendMessageA(box, WM_KEYDOWN, c.escape ? VK_ESCAPE : VK_RETURN, 0);
+    PumpUntil([&] { return !IsWindow(box); }, 300);
+    if (IsWindow(box)) {
+      EXPECT_LT(c.seconds, 0.0) << "only a text that is no value keeps the box open";
+      SendMessageA(box, WM_KEYDOWN, VK_ESCAPE, 0);
+      ASSERT_TRUE(PumpUntil([&] { return !IsWindow(box); }, 500));
+    }
+    if (c.seconds < 0.0) {
+      EXPECT_EQ(CountOf(audioMasterBeginEdit, kDelayTime) + CountOf(audioMasterAutomate, kDelayTime) +
+                    CountOf(audioMasterEndEdit, kDelayTime),
+                0);
+      EXPECT_EQ(effect->getParameter(effect, kDelayTime), before);
+      continue;
+    }
+    // "Delay time" runs from 0.001 to 2 seconds through a square-root shape.
+    const float told = static_cast<float>(std::sqrt((c.seconds - 0.001) / (2.0 - 0.001)));
+    std::vector<HostCall> edits;
+    for (const HostCall& call : TestHost::Shared().Calls()) {
+      if (call.opcode == audioMasterBeginEdit || call.opcode == audioMasterAutomate || call.opcode == audioMasterEndEdit) {
+        edits.push_back(call);
+      }
+    }
+    ASSERT_EQ(edits.size(), 3u);
+    EXPECT_EQ(edits[0].opcode, audioMasterBeginEdit);
+    EXPECT_EQ(edits[1].opcode, audioMasterAutomate);
+    EXPECT_NEAR(edits[1].opt, told, 1e-6);
+    EXPECT_EQ(edits[2].opcode, audioMasterEndEdit);
+    for (const HostCall& call : edits) EXPECT_EQ(call.index, kDelayTime);
+    EXPECT_NEAR(effect->getParameter(effect, kDelayTime), told, 1e-6);
+  }
+}
+
+// A delay time the host set through its float (0.375 s, a little off once normalised) opens as
+// "0.375"; Enter on it unchanged closes the box and leaves the value exactly as the host set it.
+TEST_F(EditorDllTest, EnterOnTheBoxsInitialTextLeavesTheValueExactly) {
+  const HWND window = Open(effect, frame.Window());
+  ASSERT_TRUE(window);
+  const float set = static_cast<float>(std::sqrt((0.375 - 0.001) / (2.0 - 0.001)));
+  effect->setParameter(effect, kDelayTime, set);
+  SendMessageA(window, WM_RBUTTONDOWN, MK_RBUTTON, At(kDelayKnobCentre));
+  SendMessageA(window, WM_RBUTTONUP, 0, At(kDelayKnobCentre));
+  const HWND box = FindWindowExA(window, nullptr, "EDIT", nullptr);
+  ASSERT_TRUE(box);
+  char text[16] = {};
+  GetWindowTextA(box, text, sizeof text);
+  EXPECT_STREQ(text, "0.375");
+  TestHost::Shared().ForgetCalls();
+  SendMessageA(box, WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(box); }, 500));
+  EXPECT_EQ(CountOf(audioMasterBeginEdit, kDelayTime) + CountOf(audioMasterAutomate, kDelayTime) +
+                CountOf(audioMasterEndEdit, kDelayTime),
+            0);
+  EXPECT_EQ(effect->getParameter(effect, kDelayTime), set);
+}
+
 TEST_F(EditorDllTest, AGreyedKnobsPressGoesToTheBackground) {
   const HWND window = Open(effect, frame.Window());
   ASSERT_TRUE(window);
@@ -220,6 +300,34 @@ TEST_F(EditorDllTest, ThePanModeMenuListsTheModesInTheirAddedOrderAndSetsTheChos
   char shown[32] = {};
   Dispatch(effect, effGetParamDisplay, kPanMode, 0, shown);
   EXPECT_STREQ(shown, "Circular");
+}
+
+// The program menu's last item opens the edit box over the program's name, holding it; Enter with
+// a new name renames the current program, as the host then reads it.
+TEST_F(EditorDllTest, TheProgramMenuRenamesTheCurrentProgramInAnEditBox) {
+  const HWND window = Open(effect, frame.Window());
+  ASSERT_TRUE(window);
+  Dispatch(effect, effSetProgram, 0, 1);
+  const POINT plate{300, 20};
+  auto driver = std::make_unique<MenuDriver>(GetCurrentThreadId(), 130);
+  SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, At(plate));
+  SendMessageA(window, WM_LBUTTONUP, 0, At(plate));
+  const std::vector<ShownMenuItem> items = driver->Items();
+  driver.reset();
+  ASSERT_EQ(items.size(), 131u);
+  EXPECT_EQ(items[130].text, "131: Rename this program");  // the menu numbers its items
+  const HWND box = FindWindowExA(window, nullptr, "EDIT", nullptr);
+  ASSERT_TRUE(box);
+  char text[64] = {};
+  GetWindowTextA(box, text, sizeof text);
+  EXPECT_STREQ(text, "Blue Skies");
+  for (const char* key = "Dub echo"; *key; ++key) SendMessageA(box, WM_CHAR, static_cast<WPARAM>(*key), 1);
+  SendMessageA(box, WM_KEYDOWN, VK_RETURN, 0);
+  ASSERT_TRUE(PumpUntil([&] { return !IsWindow(box); }, 500));
+  char name[kVstMaxProgNameLen + 1] = {};
+  Dispatch(effect, effGetProgramName, 0, 0, name);
+  EXPECT_STREQ(name, "Dub echo");
+  EXPECT_EQ(Dispatch(effect, effGetProgram), 1);
 }
 
 TEST_F(EditorDllTest, KeysReachTheHostThroughAContainerWindow) {

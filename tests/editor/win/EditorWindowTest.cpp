@@ -12,6 +12,7 @@
 #include "WindowedPlug.h"
 #include "editor/win/IDibSectionBitmap.h"
 #include "editor/win/IWindowClass.h"
+#include "editor/ITextEntryRules.h"
 
 using namespace windowtest;
 
@@ -98,7 +99,7 @@ class EditorWindowTest : public ::testing::Test {
   void MarkWholeWindow() {
     HDC screen = GetDC(window);
     HBRUSH brush = CreateSolidBrush(kMarker);
-    const RECT whole{0, 0, kWidth, kHeight};
+    const RECT whole{0, 0, 2 * kWidth, 2 * kHeight};
     FillRect(screen, &whole, brush);
     DeleteObject(brush);
     ReleaseDC(window, screen);
@@ -415,7 +416,7 @@ TEST_F(EditorWindowTest, AContinuousEntryRefusesLettersAndAppliesOnTheTickAfterE
   ASSERT_TRUE(box);
   EXPECT_EQ(GetParent(box), window);
   EXPECT_EQ(GetDlgCtrlID(box), IGraphicsWin::kEntryBoxId);
-  EXPECT_EQ(TextOf(box), "0.20") << "the current value, as a plain number";
+  EXPECT_EQ(TextOf(box), "0.2") << "the current value, as a plain number";
   EXPECT_EQ(SendMessageA(box, EM_GETLIMITTEXT, 0, 0), 7);
   Type(box, "1.5e3");
   EXPECT_EQ(TextOf(box), "1.53");
@@ -620,6 +621,59 @@ TEST_F(EditorWindowTest, ResizingGrowsTheEditorItsParentAndGrandparentByTheSameA
   DestroyWindow(container);
 }
 
+// A host's scale: the editor's window and the host's frame take the new size, and the whole window
+// is painted at once, before any timer tick (the screen holds the window whole up to scale 1.5).
+TEST_F(EditorWindowTest, AScaleChangeResizesTheWindowAndRepaintsItWhole) {
+  window = Open(frame.Window());
+  for (double scale : {1.5, 1.0}) {
+    SCOPED_TRACE(scale);
+    const int width = ScaledCoordinate(kWidth, scale);
+    const int height = ScaledCoordinate(kHeight, scale);
+    MarkWholeWindow();
+    EXPECT_EQ(Editor().SetContentScale(scale), scale);
+    EXPECT_EQ(Text(PlaceIn(window, frame.Window())), Text(RECT{0, 0, width, height}));
+    EXPECT_EQ(Editor().ControlCount(), 6);
+    EXPECT_EQ(RectOf(kLfoKnob).left, ScaledCoordinate(410, scale));
+    const std::vector<uint32_t> shown = ReadWindowPixels(window, width, height);
+    const std::vector<uint32_t> painted = BackBufferPixels();
+    ASSERT_EQ(shown.size(), painted.size());
+    EXPECT_TRUE(shown == painted) << "the whole window shows the back buffer at once";
+  }
+  EXPECT_EQ(Editor().SetContentScale(2.0), 2.0);
+  EXPECT_EQ(Text(PlaceIn(window, frame.Window())), Text(RECT{0, 0, 2 * kWidth, 2 * kHeight}));
+  EXPECT_EQ(Editor().BackBuffer()->Width(), 2 * kWidth);
+  Dispatch(effEditClose);
+}
+
+// A host's scale while a value is being typed: the box goes with its control, nothing is applied.
+TEST_F(EditorWindowTest, AScaleChangeEndsATextEntryWithoutApplyingIt) {
+  window = Open(frame.Window());
+  const float before = Value(kCurved);
+  const HWND box = OpenEntry(kContinuousEntry);
+  ASSERT_TRUE(box);
+  SetWindowTextA(box, "0.5");
+  EXPECT_EQ(Editor().SetContentScale(1.5), 1.5);
+  EXPECT_EQ(Editor().EntryWindow(), nullptr);
+  EXPECT_FALSE(IsWindow(box));
+  PumpMessages(kSettle);
+  EXPECT_EQ(Value(kCurved), before);
+  Dispatch(effEditClose);
+}
+
+// Under Wine the monitor stands at 96 DPI (100 %): no host's scale comes of it, and the window
+// opens at the user's choice remembered while it was closed.
+TEST_F(EditorWindowTest, AMonitorAt96DpiLeavesTheScaleToTheUsersChoice) {
+  {
+    IPluginLockGuard hold(plug->Lock());
+    plug->RestoreEditorScale(1.5);
+  }
+  window = Open(frame.Window());
+  EXPECT_FALSE(Editor().HostScaleHolds());
+  EXPECT_EQ(Editor().ContentScale(), 1.5);
+  EXPECT_EQ(Text(PlaceIn(window, frame.Window())), Text(RECT{0, 0, 1104, 768}));
+  Dispatch(effEditClose);
+}
+
 TEST_F(EditorWindowTest, AnAlertIsAMessageBoxOwnedByTheHostsTopWindow) {
   const HWND container = frame.AddContainer(0, 0, kWidth, kHeight);
   window = Open(container);
@@ -687,11 +741,12 @@ TEST_F(EditorWindowTest, FoldersDialogsAndTheClipboardAnswerWithoutAPerson) {
 }
 
 // Nothing in the effect opens an entry for an enumerated parameter (it gets a menu), but should a
-// typed text name none of its values, the value applied is the plain value 0, as a text that is no
-// number gives 0 for the other kinds.
-TEST_F(EditorWindowTest, AnEnumeratedEntryThatNamesNoValueAppliesTheFirstValue) {
+// typed text name none of its values, it is no value: Enter keeps the box open and nothing changes
+// (the box once applied the plain value 0 here, as for a text without a number).
+TEST_F(EditorWindowTest, AnEnumeratedEntryThatNamesNoValueChangesNothing) {
   window = Open(frame.Window());
   effect->setParameter(effect, kChoice, 1.f);
+  const double before = plug->Parameter(kChoice)->Value();
   IControl* selector = Editor().Control(kPanSelector);
   Editor().OpenTextEntry(selector, selector->TextStyle(), selector->Rectangle(), "", plug->Parameter(kChoice));
   const HWND box = Editor().EntryWindow();
@@ -699,6 +754,113 @@ TEST_F(EditorWindowTest, AnEnumeratedEntryThatNamesNoValueAppliesTheFirstValue) 
   Type(box, "2a");
   EXPECT_EQ(TextOf(box), "2") << "only digits and signs for an enumerated parameter";
   SendMessageA(box, WM_KEYDOWN, VK_RETURN, 0);
+  ASSERT_TRUE(PumpUntil([&] { return Editor().EntryRefused(); }, 500));
+  EXPECT_EQ(Editor().EntryWindow(), box);
+  EXPECT_DOUBLE_EQ(plug->Parameter(kChoice)->Value(), before);
+  SendMessageA(box, WM_KEYDOWN, VK_ESCAPE, 0);
   ASSERT_TRUE(PumpUntil([&] { return Editor().EntryWindow() == nullptr; }, 500));
-  EXPECT_DOUBLE_EQ(plug->Parameter(kChoice)->Value(), 0.0);
+  EXPECT_DOUBLE_EQ(plug->Parameter(kChoice)->Value(), before);
+}
+
+TEST_F(EditorWindowTest, ARightClickOnAKnobOpensAnEntryWhoseValueIsOneGesture) {
+  window = Open(frame.Window());
+  Send(WM_RBUTTONDOWN, MK_RBUTTON, CentreOf(kDelayKnob));
+  Send(WM_RBUTTONUP, 0, CentreOf(kDelayKnob));
+  const HWND box = Editor().EntryWindow();
+  ASSERT_TRUE(box);
+  EXPECT_EQ(TextOf(box), "0.2");
+  TestHost::Shared().ForgetCalls();
+  Type(box, "1.5");
+  SendMessageA(box, WM_KEYDOWN, VK_RETURN, 0);
+  ASSERT_TRUE(PumpUntil([&] { return Editor().EntryWindow() == nullptr; }, 500));
+  const float told = static_cast<float>(plug->Parameter(kCurved)->Normalise(1.5));
+  ExpectEditCalls({{audioMasterBeginEdit, kCurved, 0.f}, {audioMasterAutomate, kCurved, told}, {audioMasterEndEdit, kCurved, 0.f}});
+}
+
+// A text that is no value: Enter keeps the box open with the text selected and a note below it,
+// drawn with the atlas; a press outside then closes it, changing nothing, and the note goes.
+TEST_F(EditorWindowTest, ATextThatIsNoValueIsSaidSoOnEnterAndAPressOutsideClosesItUnchanged) {
+  window = Open(frame.Window());
+  for (const char* typed : {"-", "\b", ".", "+."}) {
+    SCOPED_TRACE(typed);
+    const HWND box = OpenEntry(kContinuousEntry);
+    ASSERT_TRUE(box);
+    Type(box, typed);  // replaces the selected value
+    TestHost::Shared().ForgetCalls();
+    SendMessageA(box, WM_KEYDOWN, VK_RETURN, 0);
+    ASSERT_TRUE(PumpUntil([&] { return Editor().EntryRefused(); }, 500));
+    EXPECT_EQ(Editor().EntryWindow(), box);
+    DWORD start = 1;
+    DWORD end = 0;
+    SendMessageA(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, TextOf(box).size()) << "the text selected";
+    const IRectangle note = ITextEntryRules::NoteBox(Editor().EntryRectangle());
+    const auto noteFrameShown = [&] {
+      const std::vector<uint32_t> shown = ReadWindowPixels(window, kWidth, kHeight);
+      return shown[static_cast<std::size_t>(note.top) * kWidth + note.left] == 0x5a606eu;
+    };
+    EXPECT_TRUE(noteFrameShown()) << "the note's plate below the box";
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, POINT{5, 5});
+    Send(WM_LBUTTONUP, 0, POINT{5, 5});
+    ASSERT_TRUE(PumpUntil([&] { return Editor().EntryWindow() == nullptr; }, 500));
+    PumpMessages(kSettle);
+    EXPECT_FALSE(noteFrameShown());
+    ExpectEditCalls({});  // no edit, and the press and its release go nowhere
+    EXPECT_EQ(plug->Parameter(kCurved)->Value(), HostKept(kCurved, 0.2));
+  }
+}
+
+// Escape, or the editor cancelling the entry (its control about to go), is final: the focus leaving
+// or a press before the tick applies nothing.
+TEST_F(EditorWindowTest, ADiscardedEntryStaysDiscardedUntilTheTick) {
+  window = Open(frame.Window());
+  const std::function<void(HWND)> discards[] = {[](HWND box) { SendMessageA(box, WM_KEYDOWN, VK_ESCAPE, 0); },
+                                                [this](HWND) { Editor().CancelTextEntry(); }};
+  for (const auto& discard : discards) {
+    const HWND box = OpenEntry(kContinuousEntry);
+    ASSERT_TRUE(box);
+    Type(box, "1.7");
+    discard(box);
+    SetFocus(window);
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, POINT{5, 5});
+    Send(WM_LBUTTONUP, 0, POINT{5, 5});
+    EXPECT_EQ(Editor().EntryState(), TextEntryState::Discard);
+    ASSERT_TRUE(PumpUntil([&] { return Editor().EntryWindow() == nullptr; }, 500));
+    EXPECT_EQ(plug->Parameter(kCurved)->Value(), HostKept(kCurved, 0.2));
+  }
+}
+
+// Nothing typed gets past the box's length or the entry rules; a value still applies afterwards.
+TEST_F(EditorWindowTest, BadInputIsCutAtTheLengthOrRefused) {
+  window = Open(frame.Window());
+  struct Case {
+    const char* name;
+    IParameter* parameter;  ///< null: free text
+    char typed;             ///< typed 1,000 times
+    const char* text;
+  };
+  const Case cases[] = {{"a value", plug->Parameter(kCurved), '9', "9999999"}, {"free text", nullptr, 'x', "xxxxxxx"}};
+  IControl* control = Editor().Control(kContinuousEntry);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Editor().OpenTextEntry(control, control->TextStyle(), control->Rectangle(), "", c.parameter);
+    const HWND box = Editor().EntryWindow();
+    ASSERT_TRUE(box);
+    for (int i = 0; i < 1000; ++i) SendMessageA(box, WM_CHAR, static_cast<WPARAM>(c.typed), 1);
+    EXPECT_EQ(TextOf(box), c.text) << "cut at the entry's length";
+    SendMessageA(box, WM_CHAR, '\b', 1);
+    for (WPARAM character : {0x01, 0x09, 0x0a, 0x0d, 0x1b, 0x7f, 0xc3, 0xa9, 0xff, 0x80, 0x131}) {
+      SendMessageA(box, WM_CHAR, character, 1);
+    }
+    EXPECT_EQ(TextOf(box), std::string(c.text).substr(0, 6)) << "control characters and bytes beyond ASCII refused";
+    SendMessageA(box, WM_KEYDOWN, VK_ESCAPE, 0);
+    ASSERT_TRUE(PumpUntil([&] { return Editor().EntryWindow() == nullptr; }, 500));
+  }
+  const HWND box = OpenEntry(kContinuousEntry);
+  ASSERT_TRUE(box);
+  for (int i = 0; i < 1000; ++i) SendMessageA(box, WM_CHAR, '9', 1);
+  SendMessageA(box, WM_KEYDOWN, VK_RETURN, 0);
+  ASSERT_TRUE(PumpUntil([&] { return Editor().EntryWindow() == nullptr; }, 500));
+  EXPECT_EQ(plug->Parameter(kCurved)->Value(), plug->Parameter(kCurved)->Max()) << "limited to the range";
 }

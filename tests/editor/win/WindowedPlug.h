@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "editor/IBitmapControl.h"
+#include "editor/IContentScale.h"
 #include "editor/IKnobMultiControl.h"
 #include "editor/ISwitchPopUpControl.h"
 #include "editor/win/IGraphicsWin.h"
@@ -33,20 +34,29 @@ using testplug::kCurved;
 using testplug::kLabelled;
 using testplug::kWhole;
 
+/// The controls of the test plug-in's editor at the editor's scale: the places times the scale, the
+/// bitmaps those of scale 1 (the window tests look at sizes and at what is presented, not at art).
+inline void AppendWindowedControls(IGraphics& editor) {
+  IPlugBase* plug = &editor.Plugin();
+  const double scale = editor.ContentScale();
+  const auto at = [scale](int coordinate) { return ScaledCoordinate(coordinate, scale); };
+  editor.SetBackground(editor.LoadBitmapStrip(101, "resources/img/bg.png", 1));
+  const IBitmapStrip knob = editor.LoadBitmapStrip(102, "resources/img/knob left.png", 53);
+  const IBitmapStrip panModes = editor.LoadBitmapStrip(106, "resources/img/pan modes.png", 3);
+  const IBitmapStrip captions = editor.LoadBitmapStrip(107, "resources/img/filter modes.png", 4);
+  editor.AppendControl(std::make_unique<IKnobMultiControl>(plug, at(138), at(72), kCurved, knob, IKnobControl::kVertical, 4.0));
+  editor.AppendControl(std::make_unique<IKnobMultiControl>(plug, at(410), at(72), kLabelled, knob, IKnobControl::kVertical, 4.0));
+  editor.AppendControl(std::make_unique<ISwitchPopUpControl>(plug, at(368), at(280), kChoice, panModes));
+  editor.AppendControl(std::make_unique<ISwitchPopUpControl>(plug, at(100), at(440), kCurved, captions));
+  editor.AppendControl(std::make_unique<ISwitchPopUpControl>(plug, at(300), at(440), kWhole, captions));
+}
+
 /// The test plug-in with its editor attached, as the effect's layout would leave it.
 inline vsttest::TestPlugVST* MakeWindowedPlug(bool* destroyed) {
   auto* plug = new vsttest::TestPlugVST("2-2", destroyed);
   plug->FillPresets("Empty", plug->PresetCount());
   auto* editor = new IGraphicsWin(*plug, kWidth, kHeight, 120);
-  editor->SetBackground(editor->LoadBitmapStrip(101, "resources/img/bg.png", 1));
-  const IBitmapStrip knob = editor->LoadBitmapStrip(102, "resources/img/knob left.png", 53);
-  const IBitmapStrip panModes = editor->LoadBitmapStrip(106, "resources/img/pan modes.png", 3);
-  const IBitmapStrip captions = editor->LoadBitmapStrip(107, "resources/img/filter modes.png", 4);
-  editor->AppendControl(std::make_unique<IKnobMultiControl>(plug, 138, 72, kCurved, knob, IKnobControl::kVertical, 4.0));
-  editor->AppendControl(std::make_unique<IKnobMultiControl>(plug, 410, 72, kLabelled, knob, IKnobControl::kVertical, 4.0));
-  editor->AppendControl(std::make_unique<ISwitchPopUpControl>(plug, 368, 280, kChoice, panModes));
-  editor->AppendControl(std::make_unique<ISwitchPopUpControl>(plug, 100, 440, kCurved, captions));
-  editor->AppendControl(std::make_unique<ISwitchPopUpControl>(plug, 300, 440, kWhole, captions));
+  editor->LayOut(AppendWindowedControls);
   plug->AttachEditor(editor);
   return plug;
 }

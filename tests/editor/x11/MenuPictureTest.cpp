@@ -2,26 +2,34 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/IContentScale.h"
 #include "editor/x11/IMenuPicture.h"
 #include "raster/IMemoryBitmap.h"
 
 namespace {
 
 // An atlas of the generator's layout in which every character advances 6 pixels and is a solid
-// 4 x 8 block standing on the baseline, so that the text's pixels are easy to find.
+// 4 x 8 block standing on the baseline, so that the text's pixels are easy to find; the atlas of a
+// larger scale has the cells of its metrics, and advances and blocks that many times larger.
 constexpr int kAdvance = 6;
+constexpr int kBlockWidth = 4;
+constexpr int kBlockHeight = 8;
 
-std::unique_ptr<IMemoryBitmap> BlockAtlasImage() {
+std::unique_ptr<IMemoryBitmap> BlockAtlasImage(int scaleIndex = 0) {
   constexpr int kCells = IGlyphAtlas::kLast - IGlyphAtlas::kFirst + 1;
   constexpr int kRows = (kCells + IGlyphAtlas::kColumns - 1) / IGlyphAtlas::kColumns;
-  auto image = IMemoryBitmap::Create(IGlyphAtlas::kColumns * IGlyphAtlas::kCell, kRows * IGlyphAtlas::kCell + 1);
+  const IGlyphMetrics& metrics = IGlyphAtlas::kScaleMetrics[scaleIndex];
+  const double scale = kContentScales[scaleIndex];
+  const int blockWidth = ScaledCoordinate(kBlockWidth, scale);
+  const int blockHeight = ScaledCoordinate(kBlockHeight, scale);
+  auto image = IMemoryBitmap::Create(IGlyphAtlas::kColumns * metrics.cell, kRows * metrics.cell + 1);
   for (int i = 0; i < kCells; ++i) {
-    const int left = (i % IGlyphAtlas::kColumns) * IGlyphAtlas::kCell + IGlyphAtlas::kPenX;
-    const int baseline = (i / IGlyphAtlas::kColumns) * IGlyphAtlas::kCell + IGlyphAtlas::kPenY;
-    for (int y = baseline - 8; y < baseline; ++y) {
-      for (int x = left; x < left + 4; ++x) image->Row(y)[x] = MakePixel(255, 255, 255, 255);
+    const int left = (i % IGlyphAtlas::kColumns) * metrics.cell + metrics.penX;
+    const int baseline = (i / IGlyphAtlas::kColumns) * metrics.cell + metrics.penY;
+    for (int y = baseline - blockHeight; y < baseline; ++y) {
+      for (int x = left; x < left + blockWidth; ++x) image->Row(y)[x] = MakePixel(255, 255, 255, 255);
     }
-    image->Row(kRows * IGlyphAtlas::kCell)[i] = MakePixel(255, kAdvance, 0, 0);
+    image->Row(kRows * metrics.cell)[i] = MakePixel(255, static_cast<uint32_t>(ScaledCoordinate(kAdvance, scale)), 0, 0);
   }
   return image;
 }
@@ -101,6 +109,54 @@ TEST(MenuPicture, WritesTheTextsAndDrawsTheTickAndTheHighlight) {
     EXPECT_EQ(image->Row(area.top)[area.right - 1], ground);
   }
   EXPECT_EQ(image->Row(0)[0], IMenuPicture::kFrame);
+}
+
+// At each of the editor's scales the frame, the rows, the tick's column, the padding and the tick
+// are the scale's multiples of scale 1's in whole pixels, and the texts are the scale's atlas's
+// (its blocks, as wide and as tall as that atlas draws them, on its baseline).
+TEST(MenuPicture, FollowsTheEditorsScale) {
+  struct ScaleCase {
+    int scaleIndex;
+    int frame, row, tickColumn, padding, tickPixels;
+  };
+  // The tick at 1.5: the mark's columns and rows alternately 2 and 1 pixels wide.
+  constexpr ScaleCase kCases[] = {{0, 1, 20, 18, 12, 18}, {1, 2, 30, 27, 18, 42}, {2, 2, 40, 36, 24, 72}};
+  for (const ScaleCase& c : kCases) {
+    const double scale = kContentScales[c.scaleIndex];
+    SCOPED_TRACE(scale);
+    const auto atlas = BlockAtlasImage(c.scaleIndex);
+    const IGlyphAtlas glyphs(atlas.get(), c.scaleIndex);
+    const IMenuPicture menu({Line("ab", true), Line("Static")}, glyphs, scale);
+    const int advance = ScaledCoordinate(kAdvance, scale);
+    EXPECT_EQ(menu.Height(), 2 * c.frame + 2 * c.row);
+    EXPECT_EQ(menu.Width(), 2 * c.frame + c.tickColumn + 6 * advance + c.padding);
+    const IPixelRect second = menu.ItemArea(1);
+    EXPECT_EQ(second.top, c.frame + c.row);
+    EXPECT_EQ(second.bottom - second.top, c.row);
+    EXPECT_EQ(menu.SelectableItemAt(second.left, second.bottom - 1), 1);
+    EXPECT_EQ(menu.SelectableItemAt(second.left, second.bottom), -1);
+
+    auto image = IMemoryBitmap::Create(menu.Width(), menu.Height());
+    menu.Draw(*image, -1);
+    EXPECT_EQ(image->Row(c.frame - 1)[c.frame - 1], IMenuPicture::kFrame);
+    EXPECT_EQ(image->Row(c.frame)[c.frame], IMenuPicture::kBackground);
+    const int textLeft = c.frame + c.tickColumn;
+    const int baseline = IGlyphAtlas::CentredBaseline({textLeft, second.top, second.right, second.bottom}, glyphs.Metrics());
+    const int blockWidth = ScaledCoordinate(kBlockWidth, scale);
+    const int blockTop = baseline - ScaledCoordinate(kBlockHeight, scale);
+    EXPECT_EQ(image->Row(baseline - 1)[textLeft + blockWidth - 1], IMenuPicture::kText);
+    EXPECT_EQ(image->Row(baseline - 1)[textLeft + blockWidth], IMenuPicture::kBackground);
+    EXPECT_EQ(image->Row(blockTop)[textLeft], IMenuPicture::kText);
+    EXPECT_EQ(image->Row(blockTop - 1)[textLeft], IMenuPicture::kBackground);
+    EXPECT_EQ(image->Row(baseline - 1)[textLeft + 5 * advance], IMenuPicture::kText);
+
+    const IPixelRect first = menu.ItemArea(0);
+    int tickPixels = 0;
+    for (int y = first.top; y < first.bottom; ++y) {
+      for (int x = first.left; x < textLeft; ++x) tickPixels += image->Row(y)[x] == IMenuPicture::kTick;
+    }
+    EXPECT_EQ(tickPixels, c.tickPixels);
+  }
 }
 
 }  // namespace

@@ -2,17 +2,22 @@
 // host makes 20 to 60 a second), the repaint of one knob's rectangle as a redraw tick does it
 // (background and knob drawn into the back buffer, the rectangle put into the window, flushed to
 // the server), and idle calls while a selector's menu is open, with the longest of them (what a
-// host that times its idle calls sees). Starts an X server of its own.
+// host that times its idle calls sees). The whole repaint and the knob's with its readout at each
+// scale too (the argument: the scale's index, 0 for 1, 1 for 1.5, 2 for 2). Starts an X server of
+// its own.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 
 #include "SyntheticInput.h"
 #include "TestHost.h"
 #include "TestHostWindow.h"
 #include "XvfbServer.h"
+#include "core/IPluginLock.h"
+#include "editor/IContentScale.h"
 #include "editor/IGraphics.h"
 #include "vst/IPlugFactory.h"
 #include "vst/IPlugVST.h"
@@ -26,7 +31,8 @@ struct OpenEditor {
   OpenEditor() {
     if (!server.Start()) return;
     display = std::make_unique<DisplayEnvironment>(server.DisplayName());
-    window = std::make_unique<TestHostWindow>(server.DisplayName(), 800, 600, 0, 0);
+    // Room for the editor at its largest scale.
+    window = std::make_unique<TestHostWindow>(server.DisplayName(), 1500, 1100, 0, 0);
     {
       TestHost::Construction building(host);
       plug = CreatePlugin(&TestHost::Callback);
@@ -41,6 +47,11 @@ struct OpenEditor {
     if (effect) effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.f);
   }
   void Idle() { effect->dispatcher(effect, effEditIdle, 0, 0, nullptr, 0.f); }
+  /// The host's scale of index k, the window resized and painted whole.
+  void Scale(long k) {
+    IPluginLockGuard hold(plug->Lock());
+    editor->SetContentScale(kContentScales[k]);
+  }
 
   XvfbServer server;
   std::unique_ptr<DisplayEnvironment> display;
@@ -76,24 +87,28 @@ void KnobRectangleRepaint(benchmark::State& state) {
 void KnobRectangleRepaintWithReadout(benchmark::State& state) {
   OpenEditor open;
   if (!open.opened) return state.SkipWithError("no editor window");
+  open.Scale(state.range(0));
   const IRectangle knob = open.editor->Control(1)->Rectangle();
-  open.editor->PointerMoved(knob.left + 48, knob.top + 43);
+  open.editor->PointerMoved((knob.left + knob.right) / 2, (knob.top + knob.bottom) / 2);
   for (auto _ : state) {
     open.editor->RepaintRegion(knob);
     open.Idle();
   }
-  state.SetLabel("96 x 96 pixels with the readout: background, knob, plate and text, one XPutImage, flushed");
+  state.SetLabel(std::to_string(knob.Width()) + " x " + std::to_string(knob.Height()) +
+                 " pixels with the readout: background, knob, plate and text, one XPutImage, flushed");
 }
 
 void WholeEditorRepaint(benchmark::State& state) {
   OpenEditor open;
   if (!open.opened) return state.SkipWithError("no editor window");
+  open.Scale(state.range(0));
   const IRectangle whole{0, 0, open.editor->Width(), open.editor->Height()};
   for (auto _ : state) {
     open.editor->RepaintRegion(whole);
     open.Idle();
   }
-  state.SetLabel("736 x 512 pixels: all 24 controls drawn, one XPutImage, flushed (opening, exposure)");
+  state.SetLabel(std::to_string(whole.Width()) + " x " + std::to_string(whole.Height()) +
+                 " pixels: all 25 controls drawn, one XPutImage, flushed (opening, exposure)");
 }
 
 // The "Pan mode" selector's centre, and the "Delay time" knob's parameter, in the delay's layout.
@@ -132,8 +147,8 @@ void IdleWithTheMenuOpen(benchmark::State& state) {
 BENCHMARK(IdleWithNothingToDo)->Unit(benchmark::kMicrosecond);
 BENCHMARK(IdleWithTheMenuOpen)->Arg(0)->Arg(10)->Unit(benchmark::kMicrosecond);
 BENCHMARK(KnobRectangleRepaint)->Unit(benchmark::kMicrosecond);
-BENCHMARK(KnobRectangleRepaintWithReadout)->Unit(benchmark::kMicrosecond);
-BENCHMARK(WholeEditorRepaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(KnobRectangleRepaintWithReadout)->DenseRange(0, kContentScaleCount - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WholeEditorRepaint)->DenseRange(0, kContentScaleCount - 1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -176,6 +176,9 @@ TEST(X11EditorLife, TheServerGoingAwayClosesTheEditorQuietlyWhileTheAudioGoesOn)
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_GT(audio.Blocks(), blocks) << "the audio goes on";
   EXPECT_EQ(session.Dispatch(effEditClose), 1);
+  // A test running beside this one may start its server on the number just freed, so the opening
+  // is asked where no test's server can be.
+  DisplayEnvironment nowhere(":65500");
   EXPECT_FALSE(session.Open()) << "no server to open on";
   EXPECT_EQ(errors.Text(), "");
 }

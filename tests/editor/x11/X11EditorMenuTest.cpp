@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -16,6 +17,7 @@
 #include "X11EditorSession.h"
 #include "X11MenuDriver.h"
 #include "XvfbServer.h"
+#include "editor/IContentScale.h"
 #include "editor/IGraphics.h"
 #include "editor/x11/IMenuPicture.h"
 
@@ -28,14 +30,19 @@ using Ending = X11MenuDriver::Ending;
 constexpr int kDelayKnob = 1;
 const MenuCase kClosedWithoutChoice{"closed without a choice", -1, 0.f};
 
-// The menu as it must look: the display texts written with the editor's atlas, in their order
-// (Static 0, Circular 2, Ping pong 1), the current choice ticked.
-std::unique_ptr<IMemoryBitmap> ExpectedMenu(IGraphics& editor, int ticked) {
+// The menu as it must be: the display texts in their order (Static 0, Circular 2, Ping pong 1), the
+// current choice ticked, at the editor's scale.
+IMenuPicture SelectorMenu(IGraphics& editor, int ticked) {
   std::vector<IMenuItemPicture> items;
   for (auto [text, value] : {std::pair{"Static", 0}, std::pair{"Circular", 2}, std::pair{"Ping pong", 1}}) {
     items.push_back({text, value == ticked, true, false});
   }
-  const IMenuPicture picture(std::move(items), editor.Glyphs());
+  return IMenuPicture(std::move(items), editor.Glyphs(), editor.ContentScale());
+}
+
+// The menu as it must look: its texts written with the editor's atlas.
+std::unique_ptr<IMemoryBitmap> ExpectedMenu(IGraphics& editor, int ticked) {
+  const IMenuPicture picture = SelectorMenu(editor, ticked);
   auto image = IMemoryBitmap::Create(picture.Width(), picture.Height());
   picture.Draw(*image, -1);
   return image;
@@ -51,11 +58,13 @@ bool SamePixels(const IRasterBitmap& a, const IRasterBitmap& b) {
   return true;
 }
 
-// Presses the selector (and lets the button go at once for a click) and idles until its menu is
-// shown; the calls are forgotten first. The button is let go again when no menu came.
+// Presses the selector, where the editor's scale lays it out (and lets the button go at once for a
+// click), and idles until its menu is shown; the calls are forgotten first. The button is let go
+// again when no menu came.
 bool OpenMenu(X11EditorSession& session, X11MenuDriver& driver, bool click = false) {
   session.ForgetCalls();
-  session.PointAt(kSelectorX, kSelectorY);
+  const double scale = session.Editor()->ContentScale();
+  session.PointAt(ScaledCoordinate(kSelectorX, scale), ScaledCoordinate(kSelectorY, scale));
   session.Input().Press(kLeftButton);
   if (click) session.Input().Release(kLeftButton);
   const bool shown = session.IdleUntil([&] { return driver.Shown(); }, 5000);
@@ -107,6 +116,60 @@ TEST_F(X11EditorMenu, OpensBelowTheSelectorShowsItsChoicesAndEndsAsTheOtherLayer
   char shown[32] = {};
   session.Dispatch(effGetParamDisplay, kSelectorParameter, 0, shown);
   EXPECT_STREQ(shown, "Circular");
+}
+
+// At each scale a host gives, the menu opens below the selector as laid out at that scale and reads
+// like the editor around it: its rows that many times taller, its frame in whole pixels, its texts
+// written with that scale's atlas; an item dragged to and let go is chosen, as at scale 1.
+TEST_F(X11EditorMenu, FollowsTheEditorsScaleAndAnItemLetGoOnIsChosen) {
+  Display* host = session.HostWindow().Connection();
+  XResizeWindow(host, session.HostWindow().Id(), 1500, 1100);
+  XSync(host, False);
+  constexpr std::pair<double, int> kFrames[] = {{1.0, 1}, {1.5, 2}, {2.0, 2}};
+  constexpr MenuCase kCircular = kMenuCases[1];
+  for (auto [scale, frame] : kFrames) {
+    SCOPED_TRACE(scale);
+    session.Effect()->setParameter(session.Effect(), kSelectorParameter, 0.f);  // "Static"
+    ASSERT_EQ(session.Editor()->SetContentScale(scale), scale);
+    session.IdleFor(20);
+    ASSERT_TRUE(OpenMenu(session, driver));
+    ASSERT_NE(driver.Picture(), nullptr);
+    EXPECT_EQ(driver.X(), kHostX + ScaledCoordinate(kSelectorLeft, scale));
+    EXPECT_EQ(driver.Y(), kHostY + ScaledCoordinate(kSelectorBottom, scale));
+    EXPECT_EQ(driver.Picture()->Height(), 2 * frame + 3 * ScaledCoordinate(IMenuPicture::kItemHeight, scale));
+    EXPECT_TRUE(SamePixels(*driver.Picture(), *ExpectedMenu(*session.Editor(), 0)));
+
+    const IPixelRect item = SelectorMenu(*session.Editor(), 0).ItemArea(kCircular.choice);
+    driver.ReleaseAt(driver.X() + (item.left + item.right) / 2, driver.Y() + (item.top + item.bottom) / 2);
+    const std::vector<ExpectedCall> expected = SelectorCalls(kCircular);
+    ASSERT_TRUE(IdleUntilMenuEnded(session, driver, expected.size()));
+    session.IdleFor(20);
+    ExpectCalls(session.EditCalls(), expected);
+    EXPECT_EQ(static_cast<float>(session.ParameterValue(kSelectorParameter)), kCircular.value);
+    EXPECT_TRUE(session.IdleUntilWindowShowsBackBuffer());
+  }
+}
+
+// The scale menu's choice, through the X11 menu: whatever the host answers to the size it asks
+// for, the window keeps the editor's size and shows the whole editor as drawn at its scale (the
+// host's window has room for the largest).
+TEST_F(X11EditorMenu, AScaleChosenLeavesTheWindowAtTheEditorsSizeDrawnWhole) {
+  Display* host = session.HostWindow().Connection();
+  XResizeWindow(host, session.HostWindow().Id(), 1500, 1100);
+  XSync(host, False);
+  session.PointAt(596, 20);
+  session.Input().Press(kLeftButton);
+  ASSERT_TRUE(session.IdleUntil([&] { return driver.Shown(); }, 5000));
+  driver.End(Ending::Choose, 1);
+  ASSERT_TRUE(session.IdleUntil([&] { return !driver.OnScreen(); }, 5000));
+  session.IdleFor(20);
+  const std::vector<Window> children = session.HostWindow().Children();
+  ASSERT_EQ(children.size(), 1u);
+  const std::optional<WindowGeometry> place = session.HostWindow().GeometryOf(children[0]);
+  ASSERT_TRUE(place);
+  EXPECT_EQ(place->width, session.Editor()->Width());
+  EXPECT_EQ(place->height, session.Editor()->Height());
+  EXPECT_TRUE(session.IdleUntilWindowShowsBackBuffer());
 }
 
 // The press's edit ends once, when the menu closes, wherever the pointer goes meanwhile: dragged

@@ -17,7 +17,9 @@
 #include "WindowCapture.h"
 #include "X11EditorSession.h"
 #include "XvfbServer.h"
+#include "editor/IContentScale.h"
 #include "editor/IGraphics.h"
+#include "tests/editor/ScaledPreview.h"
 #include "editor/x11/IDoubleClickDetector.h"
 
 namespace x11test {
@@ -32,12 +34,12 @@ Window EditorWindowOf(X11EditorSession& session) {
 
 // Paints the whole editor window in one colour from the host's connection, so that what the
 // editor paints afterwards stands out.
-void PaintOver(X11EditorSession& session, unsigned long colour) {
+void PaintOver(X11EditorSession& session, unsigned long colour, unsigned width = 736, unsigned height = 512) {
   Display* display = session.HostWindow().Connection();
   const Window window = EditorWindowOf(session);
   GC context = XCreateGC(display, window, 0, nullptr);
   XSetForeground(display, context, colour);
-  XFillRectangle(display, window, context, 0, 0, 736, 512);
+  XFillRectangle(display, window, context, 0, 0, width, height);
   XFreeGC(display, context);
   XSync(display, False);
 }
@@ -111,6 +113,68 @@ TEST(X11EditorWindow, ShowsTheBackBufferPixelForPixel) {
   session.Effect()->setParameter(session.Effect(), kKnobParameter, 0.9f);
   session.Effect()->setParameter(session.Effect(), kSelectorParameter, 1.0f);
   EXPECT_TRUE(session.IdleUntilWindowShowsBackBuffer());
+}
+
+// Whether the editor's window shows its back buffer now, pixel for pixel, without an idle call.
+bool ShowsBackBufferNow(X11EditorSession& session) {
+  const std::unique_ptr<IMemoryBitmap> shown = CaptureWindow(session.HostWindow().Connection(), EditorWindowOf(session));
+  const IRasterBitmap* back = session.Editor()->BackBuffer();
+  if (!shown || !back || shown->Width() != back->Width() || shown->Height() != back->Height()) return false;
+  for (int y = 0; y < back->Height(); ++y) {
+    for (int x = 0; x < back->Width(); ++x) {
+      if ((back->Row(y)[x] | 0xff000000u) != shown->Row(y)[x]) return false;
+    }
+  }
+  return true;
+}
+
+// The host's window grown to hold the largest scale, as a host does when it hears the new size: a
+// scale change resizes the editor's window and paints all of it at once, before any idle call.
+TEST(X11EditorWindow, AScaleChangeResizesTheWindowAndRepaintsItWhole) {
+  X11EditorSession session;
+  ASSERT_TRUE(session.Open());
+  Display* host = session.HostWindow().Connection();
+  XResizeWindow(host, session.HostWindow().Id(), 1500, 1100);
+  XSync(host, False);
+  for (double scale : {2.0, 1.5, 1.0}) {
+    SCOPED_TRACE(scale);
+    PaintOver(session, 0xff00ff, 1500, 1100);
+    EXPECT_EQ(session.Editor()->SetContentScale(scale), scale);
+    const std::optional<WindowGeometry> place = session.HostWindow().GeometryOf(EditorWindowOf(session));
+    ASSERT_TRUE(place);
+    EXPECT_EQ(place->width, static_cast<int>(736 * scale));
+    EXPECT_EQ(place->height, static_cast<int>(512 * scale));
+    EXPECT_TRUE(ShowsBackBufferNow(session));
+  }
+}
+
+// The window at each scale the user can choose (restored, as from a saved state, while the editor
+// is closed) shows the generator's picture of that scale, but for the controls that a host's start
+// greys at the defaults (the generator pictures none greyed): those are left as the editor drew them.
+TEST(X11EditorWindow, ShowsTheGeneratorsPictureAtEveryScale) {
+  X11EditorSession session;
+  Display* host = session.HostWindow().Connection();
+  XResizeWindow(host, session.HostWindow().Id(), 1500, 1100);
+  XSync(host, False);
+  for (double scale : kContentScales) {
+    SCOPED_TRACE(scale);
+    editortest::ChooseRestoredScale(session.Editor()->Plugin(), scale);
+    ASSERT_TRUE(session.Open());
+    const std::unique_ptr<IMemoryBitmap> shown = CaptureWindow(host, EditorWindowOf(session));
+    const std::unique_ptr<IMemoryBitmap> expected =
+        editortest::ExpectedPicture(editortest::DefaultsPreviewPath(scale));
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(expected);
+    const IGraphics& editor = *session.Editor();
+    for (int i = 0; i < editor.ControlCount(); ++i) {
+      const IRectangle greyed = editor.Control(i)->Greyed() ? editor.Control(i)->Rectangle() : IRectangle{};
+      for (int y = greyed.top; y < greyed.bottom; ++y) {
+        for (int x = greyed.left; x < greyed.right; ++x) expected->Row(y)[x] = shown->Row(y)[x];
+      }
+    }
+    EXPECT_LE(editortest::LargestChannelDifference(*shown, *expected), 1);
+    session.Close();
+  }
 }
 
 TEST(X11EditorWindow, AHostSetParameterRepaintsOnlyItsControl) {

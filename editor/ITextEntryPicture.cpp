@@ -1,0 +1,65 @@
+#include "editor/ITextEntryPicture.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "editor/IGraphics.h"
+#include "editor/ITextEntryLine.h"
+#include "editor/ITextEntryRules.h"
+
+namespace {
+
+IPixel PixelOf(const IColour& colour) {
+  const auto channel = [](int32_t value) { return static_cast<uint32_t>(std::clamp(value, 0, 255)); };
+  return MakePixel(channel(colour.alpha), channel(colour.red), channel(colour.green), channel(colour.blue));
+}
+
+// Paints the box in one opaque colour, within the draw region and the back buffer.
+void Fill(IGraphics& editor, const IRectangle& box, const IColour& colour) {
+  IRasterBitmap& target = *editor.BackBuffer();
+  const IRectangle shown = Intersection(Intersection(box, editor.DrawRegion()), {0, 0, target.Width(), target.Height()});
+  const IPixel pixel = PixelOf(colour);
+  for (int y = shown.top; y < shown.bottom; ++y) std::fill(target.Row(y) + shown.left, target.Row(y) + shown.right, pixel);
+}
+
+// A plate with a frame one pixel wide; the inside, where text goes.
+IRectangle DrawPlate(IGraphics& editor, const IRectangle& box) {
+  Fill(editor, box, ITextEntryRules::kFrameColour);
+  const IRectangle inside{box.left + 1, box.top + 1, box.right - 1, box.bottom - 1};
+  Fill(editor, inside, ITextEntryRules::kPlateColour);
+  return inside;
+}
+
+bool Drawable(IGraphics& editor) { return editor.BackBuffer() && editor.Glyphs().Usable(); }
+
+}  // namespace
+
+void ITextEntryPicture::DrawLine(IGraphics& editor, const IRectangle& entry, const ITextEntryLine& line) {
+  if (!Drawable(editor)) return;
+  const IGlyphAtlas& glyphs = editor.Glyphs();
+  const IRectangle inside = DrawPlate(editor, entry);
+  const std::string_view text = line.Text();
+  // A space's advance keeps the text off the frame, and the caret visible at either end.
+  const int margin = glyphs.TextWidth(" ");
+  const int room = inside.Width() - 2 * margin;
+  const int width = glyphs.TextWidth(text);
+  const int caretOffset = glyphs.TextWidth(text.substr(0, static_cast<std::size_t>(line.Caret())));
+  int x = inside.left + margin + std::max(room - width, 0) / 2;
+  if (width > room) x -= std::max(caretOffset - room, 0);
+  const IRectangle clip = Intersection(inside, editor.DrawRegion());
+  const int baseline = IGlyphAtlas::CentredBaseline(inside);
+  if (line.Selected()) {
+    Fill(editor, Intersection(IRectangle{x, inside.top + 1, x + width, inside.bottom - 1}, inside),
+         ITextEntryRules::kSelectionColour);
+  }
+  glyphs.Draw(*editor.BackBuffer(), clip, x, baseline, text, PixelOf(kPlateTextColour));
+  const int caretX = x + caretOffset;
+  const IRectangle caret{caretX, baseline - IGlyphAtlas::kCapHeight - 1, caretX + 1, baseline + 2};
+  Fill(editor, Intersection(caret, inside), kPlateTextColour);
+}
+
+void ITextEntryPicture::DrawNote(IGraphics& editor, const IRectangle& entry, const char* note) {
+  if (!Drawable(editor)) return;
+  const IRectangle inside = DrawPlate(editor, ITextEntryRules::NoteBox(entry));
+  editor.DrawText(note, inside, ITextEntryRules::kNoteColour, ITextStyle::kCentre);
+}
