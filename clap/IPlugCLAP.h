@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "clap/ClapAbi.h"
+#include "core/IHostWindowSize.h"
 #include "core/IParameterChange.h"
 #include "core/IPlugBase.h"
 
@@ -177,7 +178,5 @@ private:
   bool mWindowOpen = false;
   clap_id mTimer = CLAP_INVALID_ID;
   int mRegisteredDescriptor = -1;
-  /// The size of the host's window around the editor, as the host last learnt or took it.
-  uint32_t mHostWindowWidth = 0;
-  uint32_t mHostWindowHeight = 0;
+  IHostWindowSize mHostWindow;
 };

@@ -143,26 +143,20 @@ bool IPlugCLAP::GuiSize(uint32_t* width, uint32_t* height) noexcept {
   *width = static_cast<uint32_t>(Editor()->Width());
   *height = static_cast<uint32_t>(Editor()->Height());
   // The host sizes its window from this answer.
-  mHostWindowWidth = *width;
-  mHostWindowHeight = *height;
+  mHostWindow.Take(Editor()->Width(), Editor()->Height());
   return true;
 }
 
 bool IPlugCLAP::RequestEditorResize(int width, int height) {
   if (!mHostGui || !mHostGui->request_resize || width <= 0 || height <= 0) return false;
-  const auto ownWidth = static_cast<uint32_t>(width);
-  const auto ownHeight = static_cast<uint32_t>(height);
-  if (!mHostGui->request_resize(mHost, ownWidth, ownHeight)) return false;
-  mHostWindowWidth = ownWidth;
-  mHostWindowHeight = ownHeight;
+  if (!mHostGui->request_resize(mHost, static_cast<uint32_t>(width), static_cast<uint32_t>(height))) return false;
+  mHostWindow.Take(width, height);
   return true;
 }
 
 void IPlugCLAP::AdoptEditorSize(int width, int height) {
   // A host that has not asked the size yet will ask it (get_size) before it sizes its window.
-  if (!mWindowOpen || mHostWindowWidth == 0) return;
-  if (static_cast<uint32_t>(width) == mHostWindowWidth && static_cast<uint32_t>(height) == mHostWindowHeight) return;
-  RequestEditorResize(width, height);
+  if (mWindowOpen && mHostWindow.Known() && mHostWindow.Differs(width, height)) RequestEditorResize(width, height);
 }
 
 bool IPlugCLAP::SetGuiSize(uint32_t width, uint32_t height) noexcept {

@@ -107,14 +107,12 @@ uint32_t IPlugLV2UI::GetOptions(LV2_Options_Option* options) {
 
 bool IPlugLV2UI::RequestEditorResize(int width, int height) {
   if (!mResize || mResize->ui_resize(mResize->handle, width, height) != 0) return false;
-  mHostWindowWidth = width;
-  mHostWindowHeight = height;
+  mHostWindow.Take(width, height);
   return true;
 }
 
 void IPlugLV2UI::AdoptEditorSize(int width, int height) {
-  if (!mWindow || (width == mHostWindowWidth && height == mHostWindowHeight)) return;
-  RequestEditorResize(width, height);
+  if (mWindow && mHostWindow.Differs(width, height)) RequestEditorResize(width, height);
 }
 
 // ---- The descriptor ----

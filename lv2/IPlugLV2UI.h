@@ -7,6 +7,7 @@
 #include <lv2/ui/ui.h>
 #include <lv2/urid/urid.h>
 
+#include "core/IHostWindowSize.h"
 #include "core/IPlugBase.h"
 
 /// The binding of the plugin base to LV2's user-interface interface: an X11 UI embedded in the
@@ -94,7 +95,5 @@ private:
   /// The scale the editor took, as the options interface answers it.
   float mScale = 1.f;
   void* mWindow = nullptr;
-  // The size of the host's window around the editor, as last given or taken.
-  int mHostWindowWidth = 0;
-  int mHostWindowHeight = 0;
+  IHostWindowSize mHostWindow;
 };

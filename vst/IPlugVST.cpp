@@ -362,15 +362,14 @@ void IPlugVST::AdoptEditorSize(int, int) {
   IEditorLink* editor = Editor();
   if (!editor) return;
   mEditRect = EditRectFor(*editor);
-  const bool hostWindowDiffers = editor->Width() != mHostWindowWidth || editor->Height() != mHostWindowHeight;
-  if (mEditorOpen && hostWindowDiffers) RequestEditorResize(editor->Width(), editor->Height());
+  if (mEditorOpen && mHostWindow.Differs(editor->Width(), editor->Height()))
+    RequestEditorResize(editor->Width(), editor->Height());
   EditorSizeAdopted();
 }
 
 bool IPlugVST::RequestEditorResize(int width, int height) {
   if (CallHost(audioMasterSizeWindow, width, height) != 1) return false;
-  mHostWindowWidth = width;
-  mHostWindowHeight = height;
+  mHostWindow.Take(width, height);
   return true;
 }
 

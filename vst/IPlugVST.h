@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/IChunkBuffer.h"
+#include "core/IHostWindowSize.h"
 #include "core/IPlugBase.h"
 #include "vst/VstAbi.h"
 
@@ -143,9 +144,7 @@ private:
   // Fields in the order of the adapter's data model.
   ERect mEditRect{};
   bool mEditorOpen = false;
-  // The size of the host's window around the open editor, as last given or taken.
-  int mHostWindowWidth = 0;
-  int mHostWindowHeight = 0;
+  IHostWindowSize mHostWindow;
   audioMasterCallback mHost = nullptr;
   VstSpeakerArrangement mInputArrangement{};
   VstSpeakerArrangement mOutputArrangement{};

@@ -259,8 +259,7 @@ VstIntPtr IPlugVST::EditOpen(void* parentWindow) {
   if (!editor) return 0;
   // The host sized its window from the edit rectangle; a size the editor takes while its window
   // opens (the monitor's scale) is asked of the host.
-  mHostWindowWidth = editor->Width();
-  mHostWindowHeight = editor->Height();
+  mHostWindow.Take(editor->Width(), editor->Height());
   mEditorOpen = true;
   if (!editor->OpenEditorWindow(parentWindow)) {
     mEditorOpen = false;
