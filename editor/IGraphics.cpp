@@ -33,11 +33,6 @@ int UsableFrameCount(int frameCount, int extent) {
 
 constexpr int kGlyphAtlasBitmap = 108;
 
-IPixel PixelOf(const IColour& colour) {
-  const auto channel = [](int32_t value) { return static_cast<uint32_t>(std::clamp(value, 0, 255)); };
-  return MakePixel(channel(colour.alpha), channel(colour.red), channel(colour.green), channel(colour.blue));
-}
-
 // Enumerated parameters, and switches that have texts, are picked from a menu; the rest are typed.
 bool PickedFromMenu(const IParameter& parameter) {
   const IParameterKind kind = parameter.Kind();
@@ -255,6 +250,11 @@ IBitmapStrip IGraphics::LoadBitmapStrip(int resourceId, const char* path, int fr
   return strip;
 }
 
+IBitmapStrip IGraphics::LoadScaledBitmapStrip(int resourceId, const char* file, int frameCount) {
+  const std::string path = std::string(ScaledImageFolder(mContentScale)) + file;
+  return LoadBitmapStrip(ScaledResourceId(resourceId, mContentScale), path.c_str(), frameCount);
+}
+
 // ---- Drawing ----
 
 bool IGraphics::DrawStripFrame(const IBitmapStrip& strip, const IRectangle& destination, int sourceX,
@@ -458,14 +458,11 @@ IControl* IGraphics::Control(int position) const noexcept {
 }
 
 const IGlyphAtlas& IGraphics::Glyphs() {
-  if (!mGlyphs.Usable()) mGlyphs = LoadGlyphs(mContentScale);
+  if (!mGlyphs.Usable()) {
+    mGlyphs = IGlyphAtlas(LoadScaledBitmapStrip(kGlyphAtlasBitmap, "glyphs.png", 1).image,
+                          ContentScaleIndex(mContentScale));
+  }
   return mGlyphs;
-}
-
-IGlyphAtlas IGraphics::LoadGlyphs(double scale) {
-  const std::string path = std::string(ScaledImageFolder(scale)) + "glyphs.png";
-  const IBitmapStrip strip = LoadBitmapStrip(ScaledResourceId(kGlyphAtlasBitmap, scale), path.c_str(), 1);
-  return IGlyphAtlas(strip.image, ContentScaleIndex(scale));
 }
 
 void IGraphics::ForgetCapture() noexcept {

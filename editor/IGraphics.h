@@ -160,6 +160,10 @@ public:
   /// to 1 .. the pixels along the stacking direction, so every frame has at least one pixel. A
   /// missing bitmap gives a strip without image of size 0 x 0.
   IBitmapStrip LoadBitmapStrip(int resourceId, const char* path, int frameCount);
+  /// The strip of an image the generator composes at every scale, at the editor's current one:
+  /// stored under resourceId at scale 1 (ScaledResourceId gives the others), and named `file` in
+  /// the generator's folder of that scale (ScaledImageFolder). As LoadBitmapStrip otherwise.
+  IBitmapStrip LoadScaledBitmapStrip(int resourceId, const char* file, int frameCount);
 
   // ---- Drawing (user-interface thread) ----
   /// The one drawing primitive of the controls: copies (sourceX, sourceY) and the destination's size
@@ -297,8 +301,6 @@ private:
   /// Makes scale (supported) the editor's: laid out again, resized and repainted; nothing for the
   /// current one. Takes the plugin lock.
   void TakeContentScale(double scale);
-  /// The glyph atlas of a supported scale, from the bitmap cache.
-  IGlyphAtlas LoadGlyphs(double scale);
   /// Serves the user's choice of scale that RequestContentScale left, if any.
   void ServeScaleRequest();
   /// Resizes the editor (resize, which deletes the controls) and runs the layout again, every

@@ -7,6 +7,7 @@
 #include "core/IPresetSlot.h"
 #include "editor/IBlendMode.h"
 #include "editor/IGraphics.h"
+#include "editor/ITextEntryRules.h"
 
 namespace {
 
@@ -31,12 +32,13 @@ IChoiceMenu ProgramMenu(const IPlugBase& plugin) {
   return menu;
 }
 
-// A name the slot can hold and every host can show: printable ASCII, not empty, not only spaces.
+// A name the slot can hold and every host can show: free text by the entry rules (printable
+// ASCII), not empty, not only spaces.
 bool UsableName(const char* name) {
   if (!name) return false;
   bool visible = false;
   for (const char* c = name; *c; ++c) {
-    if (*c < ' ' || *c > '~') return false;
+    if (!ITextEntryRules::Takes(nullptr, static_cast<unsigned char>(*c))) return false;
     visible = visible || *c != ' ';
   }
   return visible;

@@ -6,27 +6,21 @@
 #include "editor/IGraphics.h"
 #include "editor/ITextEntryLine.h"
 #include "editor/ITextEntryRules.h"
+#include "raster/IBlit.h"
 
 namespace {
 
-IPixel PixelOf(const IColour& colour) {
-  const auto channel = [](int32_t value) { return static_cast<uint32_t>(std::clamp(value, 0, 255)); };
-  return MakePixel(channel(colour.alpha), channel(colour.red), channel(colour.green), channel(colour.blue));
-}
-
-// Paints the box in one opaque colour, within the draw region and the back buffer.
-void Fill(IGraphics& editor, const IRectangle& box, const IColour& colour) {
-  IRasterBitmap& target = *editor.BackBuffer();
-  const IRectangle shown = Intersection(Intersection(box, editor.DrawRegion()), {0, 0, target.Width(), target.Height()});
-  const IPixel pixel = PixelOf(colour);
-  for (int y = shown.top; y < shown.bottom; ++y) std::fill(target.Row(y) + shown.left, target.Row(y) + shown.right, pixel);
+// Paints the box in one opaque colour, within the draw region.
+void FillBox(IGraphics& editor, const IRectangle& box, const IColour& colour) {
+  const IRectangle shown = Intersection(box, editor.DrawRegion());
+  Fill(*editor.BackBuffer(), IPixelRect{shown.left, shown.top, shown.right, shown.bottom}, PixelOf(colour));
 }
 
 // A plate with a frame one pixel wide; the inside, where text goes.
 IRectangle DrawPlate(IGraphics& editor, const IRectangle& box) {
-  Fill(editor, box, ITextEntryRules::kFrameColour);
+  FillBox(editor, box, ITextEntryRules::kFrameColour);
   const IRectangle inside{box.left + 1, box.top + 1, box.right - 1, box.bottom - 1};
-  Fill(editor, inside, ITextEntryRules::kPlateColour);
+  FillBox(editor, inside, ITextEntryRules::kPlateColour);
   return inside;
 }
 
@@ -49,13 +43,13 @@ void ITextEntryPicture::DrawLine(IGraphics& editor, const IRectangle& entry, con
   const IRectangle clip = Intersection(inside, editor.DrawRegion());
   const int baseline = IGlyphAtlas::CentredBaseline(inside);
   if (line.Selected()) {
-    Fill(editor, Intersection(IRectangle{x, inside.top + 1, x + width, inside.bottom - 1}, inside),
+    FillBox(editor, Intersection(IRectangle{x, inside.top + 1, x + width, inside.bottom - 1}, inside),
          ITextEntryRules::kSelectionColour);
   }
   glyphs.Draw(*editor.BackBuffer(), clip, x, baseline, text, PixelOf(kPlateTextColour));
   const int caretX = x + caretOffset;
   const IRectangle caret{caretX, baseline - IGlyphAtlas::kCapHeight - 1, caretX + 1, baseline + 2};
-  Fill(editor, Intersection(caret, inside), kPlateTextColour);
+  FillBox(editor, Intersection(caret, inside), kPlateTextColour);
 }
 
 void ITextEntryPicture::DrawNote(IGraphics& editor, const IRectangle& entry, const char* note) {

@@ -2,7 +2,6 @@
 
 #include <iterator>
 #include <memory>
-#include <string>
 
 #include "core/IPlugBase.h"
 #include "editor/IContentScale.h"
@@ -16,7 +15,7 @@
 
 namespace {
 
-// The bitmaps, by their resource identifier at scale 1 (ScaledResourceId gives the others).
+// The bitmaps, by their resource identifier at scale 1 (LoadScaledBitmapStrip finds the others).
 enum EditorBitmap : int {
   kBackgroundBitmap = 101,
   kKnobLeftBitmap,
@@ -117,9 +116,7 @@ void Grey(IGraphics& editor, int position, bool greyed) {
 
 // The strip of decl's image composed at the editor's scale.
 IBitmapStrip LoadScaledStrip(IGraphics& editor, const StripDecl& decl) {
-  const double scale = editor.ContentScale();
-  const std::string path = std::string(ScaledImageFolder(scale)) + decl.file;
-  return editor.LoadBitmapStrip(ScaledResourceId(decl.resourceId, scale), path.c_str(), decl.frames);
+  return editor.LoadScaledBitmapStrip(decl.resourceId, decl.file, decl.frames);
 }
 
 // The editor's controls at its scale.

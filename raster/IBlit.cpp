@@ -141,3 +141,12 @@ void PaintThroughMask(IRasterBitmap& destination, const IRasterBitmap& mask, int
   ClippedArea area;
   if (ClipToBoth(destination, mask, destX, destY, maskRect, &area)) PaintArea(destination, mask, area, colour);
 }
+
+void Fill(IRasterBitmap& destination, IPixelRect area, IPixel colour) noexcept {
+  const int left = std::max(area.left, 0);
+  const int right = std::min(area.right, destination.Width());
+  if (left >= right) return;
+  for (int y = std::max(area.top, 0); y < std::min(area.bottom, destination.Height()); ++y) {
+    std::fill(destination.Row(y) + left, destination.Row(y) + right, colour);
+  }
+}

@@ -51,3 +51,7 @@ void Blit(IRasterBitmap& destination, const IRasterBitmap& source, int destX, in
 /// must be different. User-interface thread; allocates nothing.
 void PaintThroughMask(IRasterBitmap& destination, const IRasterBitmap& mask, int destX, int destY,
                       IPixelRect maskRect, IPixel colour) noexcept;
+
+/// Sets every pixel of the area, clipped to the bitmap, to `colour`, as it is (no blending): the
+/// plates and frames the editor's own menus and text entry draw. User-interface thread.
+void Fill(IRasterBitmap& destination, IPixelRect area, IPixel colour) noexcept;

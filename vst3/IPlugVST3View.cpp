@@ -62,7 +62,7 @@ Vst3::tresult IPlugVST3View::attached(void* parent, const char* type) noexcept {
     IPluginLockGuard hold(mPlug.Lock());
     IEditorLink* editor = mPlug.WindowedEditor();
     // The host sized its window from getSize.
-    mFrameRect = EditorRect();
+    if (editor) mHostWindow.Take(editor->Width(), editor->Height());
     if (!editor || !editor->OpenEditorWindow(parent)) {
       mPlug.ViewGone(this);
       return Vst3::kResultFalse;
@@ -147,7 +147,7 @@ Vst3::tresult IPlugVST3View::getSize(Vst3::ViewRect* size) noexcept {
 // the size is noted, and accepted whatever it is: a host answering a resize asks for it.
 Vst3::tresult IPlugVST3View::onSize(Vst3::ViewRect* newSize) noexcept {
   if (!newSize) return Vst3::kInvalidArgument;
-  mFrameRect = *newSize;
+  mHostWindow.Take(newSize->right - newSize->left, newSize->bottom - newSize->top);
   return Vst3::kResultOk;
 }
 
@@ -159,25 +159,17 @@ Vst3::tresult IPlugVST3View::setContentScaleFactor(float factor) noexcept {
   return Vst3::kResultTrue;
 }
 
-namespace {
-
-bool SameSize(const Vst3::ViewRect& a, const Vst3::ViewRect& b) noexcept {
-  return a.right - a.left == b.right - b.left && a.bottom - a.top == b.bottom - b.top;
-}
-
-}  // namespace
-
 bool IPlugVST3View::RequestFrameSize(int width, int height) noexcept {
   if (!mAttached || !mFrame) return false;
   Vst3::ViewRect wanted{0, 0, width, height};
   if (mFrame->resizeView(this, &wanted) != Vst3::kResultTrue) return false;
-  mFrameRect = wanted;
+  mHostWindow.Take(width, height);
   return true;
 }
 
 void IPlugVST3View::EditorSizeChanged() noexcept {
   const Vst3::ViewRect editorRect = EditorRect();
-  if (!SameSize(editorRect, mFrameRect)) RequestFrameSize(editorRect.right, editorRect.bottom);
+  if (mHostWindow.Differs(editorRect.right, editorRect.bottom)) RequestFrameSize(editorRect.right, editorRect.bottom);
 }
 
 Vst3::tresult IPlugVST3View::checkSizeConstraint(Vst3::ViewRect* rect) noexcept {

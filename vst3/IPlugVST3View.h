@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "core/IHostWindowSize.h"
 #include "vst3/Vst3Abi.h"
 
 class IPlugVST3;
@@ -83,6 +84,5 @@ private:
   Vst3::IRunLoop* mRunLoop = nullptr;
   bool mAttached = false;
   bool mWatchingDescriptor = false;
-  // The size of the host's window around the attached editor, as last given or taken.
-  Vst3::ViewRect mFrameRect{};
+  IHostWindowSize mHostWindow;
 };

@@ -20,14 +20,6 @@ constexpr const char* kTickMark[] = {
 constexpr int kTickWidth = 9;
 constexpr int kTickHeight = static_cast<int>(std::size(kTickMark));
 
-void Fill(IRasterBitmap& target, IPixelRect area, IPixel colour) {
-  const int left = std::max(area.left, 0);
-  const int right = std::min(area.right, target.Width());
-  for (int y = std::max(area.top, 0); y < std::min(area.bottom, target.Height()); ++y) {
-    std::fill(target.Row(y) + left, target.Row(y) + std::max(left, right), colour);
-  }
-}
-
 }  // namespace
 
 IMenuPicture::IMenuPicture(std::vector<IMenuItemPicture> items, const IGlyphAtlas& glyphs, double scale)
