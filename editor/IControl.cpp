@@ -116,16 +116,17 @@ void IControl::HandleMenuChoice(int) {}
 void IControl::RequestValueEntry() {
   if (mPromptDisabled) return;
   IParameter* parameter = BoundParameter();
-  if (!parameter) return;
+  if (!parameter || !mEditor) return;
   IRectangle prompt = mRectangle;
   if (parameter->ValueTextCount() == 0) {
-    // A box across the middle of the control for typing a number: the atlas's line with as much
-    // room above and below its capitals as the line has beside them.
-    const int height = std::min(2 * IGlyphAtlas::kLineHeight - IGlyphAtlas::kCapHeight, mRectangle.Height());
+    // A box across the middle of the control for typing a number: a line of the atlas of the
+    // editor's scale, with as much room above and below its capitals as the line has beside them.
+    const IGlyphMetrics& metrics = mEditor->Glyphs().Metrics();
+    const int height = std::min(2 * metrics.lineHeight - metrics.capHeight, mRectangle.Height());
     const int top = mRectangle.top + (mRectangle.Height() - height) / 2;
     prompt = IRectangle{mRectangle.left, top, mRectangle.right, top + height};
   }
-  if (mEditor) mEditor->AskForParameterValue(this, parameter, &prompt);
+  mEditor->AskForParameterValue(this, parameter, &prompt);
   Mark(kRedrawPending);
 }
 

@@ -82,8 +82,8 @@ public:
 
   /// Asks the editor for a value from the user (popup menu or text entry) unless prompting is
   /// disabled or the control is bound to no parameter of the plugin. A text entry goes over the
-  /// control's middle, as wide as the control and as tall as a line of the glyph atlas with room
-  /// above and below its capitals.
+  /// control's middle, as wide as the control and as tall as a line of the glyph atlas of the
+  /// editor's scale with room above and below its capitals.
   void RequestValueEntry();
   /// What the window layer's entry box hands over when the user confirms it. With the entry's
   /// parameter, the text is read by its stricter text-to-value path (ValueFromTypedText: limited

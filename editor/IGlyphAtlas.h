@@ -63,7 +63,7 @@ public:
             IPixel colour) const noexcept;
   /// The baseline that centres a line's capitals vertically in the box, for an atlas of these
   /// metrics (an atlas's own are Metrics()).
-  static int CentredBaseline(const IRectangle& box, const IGlyphMetrics& metrics = kScaleMetrics[0]) noexcept;
+  static int CentredBaseline(const IRectangle& box, const IGlyphMetrics& metrics) noexcept;
 
 private:
   static constexpr int kGlyphCount = kLast - kFirst + 1;

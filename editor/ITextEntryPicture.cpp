@@ -41,14 +41,14 @@ void ITextEntryPicture::DrawLine(IGraphics& editor, const IRectangle& entry, con
   int x = inside.left + margin + std::max(room - width, 0) / 2;
   if (width > room) x -= std::max(caretOffset - room, 0);
   const IRectangle clip = Intersection(inside, editor.DrawRegion());
-  const int baseline = IGlyphAtlas::CentredBaseline(inside);
+  const int baseline = IGlyphAtlas::CentredBaseline(inside, glyphs.Metrics());
   if (line.Selected()) {
     FillBox(editor, Intersection(IRectangle{x, inside.top + 1, x + width, inside.bottom - 1}, inside),
          ITextEntryRules::kSelectionColour);
   }
   glyphs.Draw(*editor.BackBuffer(), clip, x, baseline, text, PixelOf(kPlateTextColour));
   const int caretX = x + caretOffset;
-  const IRectangle caret{caretX, baseline - IGlyphAtlas::kCapHeight - 1, caretX + 1, baseline + 2};
+  const IRectangle caret{caretX, baseline - glyphs.Metrics().capHeight - 1, caretX + 1, baseline + 2};
   FillBox(editor, Intersection(caret, inside), kPlateTextColour);
 }
 

@@ -1,6 +1,7 @@
 // The native prompts: the popup menu in which the user picks a value, and the edit box in which the
 // user types one, with its states served on the redraw tick.
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -69,7 +70,9 @@ void IGraphicsWin::OpenTextEntry(IControl* control, const ITextStyle& style, con
                                  rectangle.Width() + 1, rectangle.Height() + 1, mEditorWindow,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEntryBoxId)), mModuleHandle, nullptr);
   if (!mEntryWindow) return;
-  mEntryFont = CreateFontA(style.size, 0, 0, 0, style.style == ITextStyle::kBold ? FW_BOLD : FW_DONTCARE,
+  // The text is as much larger as the editor's own at its scale.
+  const int fontHeight = static_cast<int>(std::lround(style.size * ContentScale()));
+  mEntryFont = CreateFontA(fontHeight, 0, 0, 0, style.style == ITextStyle::kBold ? FW_BOLD : FW_DONTCARE,
                            style.style == ITextStyle::kItalic, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, style.fontName);
   SendMessageA(mEntryWindow, EM_LIMITTEXT, static_cast<WPARAM>(control->TextEntryLength()), 0);

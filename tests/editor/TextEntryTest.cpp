@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "HostedEditor.h"
 #include "core/IParameter.h"
+#include "editor/IContentScale.h"
 #include "editor/ITextEntryLine.h"
+#include "editor/ITextEntryPicture.h"
 #include "editor/ITextEntryRules.h"
 
 namespace editortest {
@@ -42,6 +45,48 @@ TEST(TextEntryGesture, ARightClickWithoutMovingOpensAnEntryOverTheKnobWithItsVal
   ASSERT_EQ(calls.size(), 2u) << "the click's own begin and end, and no value";
   EXPECT_EQ(calls[0].opcode, audioMasterBeginEdit);
   EXPECT_EQ(calls[1].opcode, audioMasterEndEdit);
+}
+
+// At every scale the entry is a line of that scale's atlas, and the entry of the editor's own
+// drawing writes its text whole and centred in it.
+TEST(TextEntryGesture, TheEntryAndItsTextFollowTheEditorsScale) {
+  for (int k = 0; k < kContentScaleCount; ++k) {
+    const double scale = kContentScales[k];
+    SCOPED_TRACE(scale);
+    const IGlyphMetrics& metrics = IGlyphAtlas::kScaleMetrics[k];
+    HostedEditor editor;
+    RecordingGraphics& ui = editor.Ui();
+    ui.SetContentScale(scale);
+    editor.SetPlain(kDelayTime, 0.35);
+    const int x = ScaledCoordinate(kKnobX, scale);
+    const int y = ScaledCoordinate(kKnobY, scale);
+    ui.PointerPressed(x, y, kRight);
+    ui.PointerReleased(x, y, kNone);
+    ASSERT_EQ(ui.entries.size(), 1u);
+    const RecordingGraphics::TextEntry& opened = ui.entries[0];
+    EXPECT_EQ(opened.rectangle.Height(), 2 * metrics.lineHeight - metrics.capHeight);
+
+    ui.RepaintRegion(IRectangle{0, 0, ui.Width(), ui.Height()});
+    ITextEntryLine line(opened.parameter, opened.initialText, 7);
+    line.MoveHome();  // no highlight: the text and the caret are the only ink
+    ITextEntryPicture::DrawLine(ui, opened.rectangle, line);
+    const IRectangle& entry = opened.rectangle;
+    const IRectangle inside{entry.left + 1, entry.top + 1, entry.right - 1, entry.bottom - 1};
+    const IPixel plate = PixelOf(ITextEntryRules::kPlateColour);
+    int inkTop = inside.bottom;
+    int inkBottom = inside.top;
+    for (int row = inside.top; row < inside.bottom; ++row) {
+      const IPixel* pixels = ui.BackBuffer()->Row(row);
+      if (std::any_of(pixels + inside.left, pixels + inside.right, [&](IPixel p) { return p != plate; })) {
+        inkTop = std::min(inkTop, row);
+        inkBottom = std::max(inkBottom, row + 1);
+      }
+    }
+    EXPECT_GT(inkTop, inside.top) << "nothing cut at the top";
+    EXPECT_LT(inkBottom, inside.bottom) << "nor at the bottom";
+    EXPECT_GE(inkBottom - inkTop, metrics.capHeight);
+    EXPECT_NEAR((inkTop + inkBottom) / 2.0, (inside.top + inside.bottom) / 2.0, 2.0);
+  }
 }
 
 TEST(TextEntryGesture, TheKnobsOtherGesturesOpenNone) {

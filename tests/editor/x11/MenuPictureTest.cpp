@@ -95,7 +95,7 @@ TEST(MenuPicture, WritesTheTextsAndDrawsTheTickAndTheHighlight) {
     SCOPED_TRACE(item);
     const IPixelRect area = menu.ItemArea(item);
     const IRectangle box{textLeft, area.top, area.right, area.bottom};
-    const int baseline = IGlyphAtlas::CentredBaseline(box);
+    const int baseline = IGlyphAtlas::CentredBaseline(box, IGlyphAtlas::kScaleMetrics[0]);
     const IPixel ground = item == 1 ? IMenuPicture::kHighlight : IMenuPicture::kBackground;
     // The first block of the text, and the gap after it.
     EXPECT_EQ(image->Row(baseline - 1)[textLeft + 1] == ground, false);
