@@ -30,7 +30,7 @@ IScaleMenuControl::IScaleMenuControl(IPlugBase* plugin, const IRectangle& rectan
 
 bool IScaleMenuControl::Render(IGraphics& editor) {
   // A host's scale that came since the last tick greys the menu in this very drawing.
-  if (Greyed() != editor.HostScaleHolds()) SetGreyed(editor.HostScaleHolds());
+  FollowHostScale(editor);
   // Greyed, the text fades as a greyed control's bitmap does.
   IColour colour = kPlateTextColour;
   if (Greyed()) colour.alpha = static_cast<int32_t>(colour.alpha * Blend().opacity);
@@ -49,7 +49,10 @@ void IScaleMenuControl::HandleMenuChoice(int index) {
 }
 
 bool IScaleMenuControl::NeedsRedraw() {
-  const bool hostHolds = Editor() && Editor()->HostScaleHolds();
-  if (Greyed() != hostHolds) SetGreyed(hostHolds);
+  if (Editor()) FollowHostScale(*Editor());
   return IControl::NeedsRedraw();
+}
+
+void IScaleMenuControl::FollowHostScale(const IGraphics& editor) {
+  if (Greyed() != editor.HostScaleHolds()) SetGreyed(editor.HostScaleHolds());
 }

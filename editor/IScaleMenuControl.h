@@ -22,6 +22,9 @@ public:
   bool NeedsRedraw() override;
 
 private:
+  /// Greyed while the editor's host scale holds, enabled otherwise; SetGreyed marks a change drawn.
+  void FollowHostScale(const IGraphics& editor);
+
   IRectangle mTextBox;
 };
 
